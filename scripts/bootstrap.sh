@@ -1,0 +1,43 @@
+#!/bin/sh
+# Installs everything the project needs on a fresh Debian 12 machine (run as root).
+# Idempotent: a second run only checks what is already there.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DEPS=${DEPS_DIR:-$ROOT/.deps}
+STAMP=$DEPS/.apt-done-v1
+
+export DEBIAN_FRONTEND=noninteractive
+if [ ! -f "$STAMP" ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends \
+    build-essential cmake ninja-build g++ make pkg-config ca-certificates \
+    googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg-dev \
+    libcli11-dev nlohmann-json3-dev \
+    wine wine32:i386 fonts-wine g++-mingw-w64-i686 libz-mingw-w64-dev \
+    xvfb xdotool imagemagick dpkg-dev >/dev/null
+  mkdir -p "$DEPS"
+  touch "$STAMP"
+fi
+
+# libjpeg for the mingw build, cross-built from Debian's own source package.
+JPEG_PREFIX=$DEPS/mingw-jpeg
+if [ ! -f "$JPEG_PREFIX/lib/libjpeg.a" ]; then
+  work=$DEPS/jpeg-src
+  rm -rf "$work"; mkdir -p "$work/src.d" "$work/lists/partial"
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/src.d/src.sources"
+  A="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/src.d -o Dir::State::Lists=$work/lists"
+  (cd "$work" && apt-get $A update -qq && apt-get $A source -qq libjpeg-turbo >/dev/null 2>&1)
+  src=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
+  cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DCMAKE_INSTALL_PREFIX="$JPEG_PREFIX" >/dev/null
+  cmake --build "$work/build" -j2 --target jpeg-static >/dev/null
+  mkdir -p "$JPEG_PREFIX/lib" "$JPEG_PREFIX/include"
+  cp "$work/build/libjpeg.a" "$JPEG_PREFIX/lib/"
+  cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$work/build/jconfig.h" "$JPEG_PREFIX/include/"
+  rm -rf "$work"
+fi
+echo "bootstrap: ready"

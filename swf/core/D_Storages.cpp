@@ -1,0 +1,495 @@
+#include "swf/core/D_Storages.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "swf/core/F_Debugger.h"
+
+namespace swf {
+
+namespace {
+
+constexpr uint32_t kMaxFieldBits = 32;
+
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+uint64_t LowBitsMask(uint32_t bits) { return bits >= 64 ? ~0ull : (1ull << bits) - 1; }
+
+uint16_t SwapBytes16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
+
+uint32_t SwapBytes32(uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+
+}  // namespace
+
+tSWFStream::~tSWFStream() { FreeOwned(); }
+
+void tSWFStream::FreeOwned() {
+    if (ownsMemory_) std::free(memory_);
+    memory_ = nullptr;
+}
+
+void tSWFStream::ResetEmpty() {
+    FreeOwned();
+    ownsMemory_ = true;
+    position_ = size_ = capacity_ = 0;
+    shortfall_ = 0;
+    bitsLeft_ = 8;
+}
+
+bool tSWFStream::Attach(uint8_t* memory, uint32_t count) {
+    FreeOwned();
+    ownsMemory_ = false;
+    memory_ = count != 0 ? memory : nullptr;
+    size_ = capacity_ = count;
+    position_ = 0;
+    bitsLeft_ = 8;
+    if (count != 0) shortfall_ = 0;
+    return true;
+}
+
+bool tSWFStream::Reallocate(uint32_t count) {
+    if (!ownsMemory_) return false;
+    if (count == 0) {
+        std::free(memory_);
+        memory_ = nullptr;
+        capacity_ = 0;
+        return true;
+    }
+    void* grown = std::realloc(memory_, count);
+    if (grown == nullptr) return false;
+    memory_ = static_cast<uint8_t*>(grown);
+    capacity_ = count;
+    return true;
+}
+
+bool tSWFStream::SetCapacity(uint32_t count) {
+    if (!Reallocate(count)) return false;
+    size_ = std::min(size_, count);
+    if (position_ > size_) {
+        position_ = size_;
+        bitsLeft_ = 8;
+    }
+    return true;
+}
+
+// Growth for writers: zero-filled, and unlike SetSize it leaves the shortfall alone.
+bool tSWFStream::Grow(uint64_t newSize) {
+    if (newSize <= size_) return true;
+    if (!ownsMemory_ || newSize > std::numeric_limits<uint32_t>::max()) return false;
+    const uint32_t target = static_cast<uint32_t>(newSize);
+    if (target > capacity_ && !Reallocate(target)) return false;
+    std::memset(memory_ + size_, 0, target - size_);
+    size_ = target;
+    return true;
+}
+
+void tSWFStream::SetSize(uint32_t count) {
+    if (!ownsMemory_ || count == Size()) return;
+    shortfall_ = 0;
+    if (count > size_ && count < capacity_) {
+        std::memset(memory_ + size_, 0, count - size_);
+        size_ = count;
+        return;
+    }
+    const uint32_t oldSize = Size();
+    if (!Reallocate(count)) {
+        if (memory_ == nullptr) ResetEmpty();
+        return;
+    }
+    if (count > oldSize) std::memset(memory_ + oldSize, 0, count - oldSize);
+    if (count < position_) {
+        position_ = count;
+        bitsLeft_ = 8;
+    }
+    size_ = count;
+}
+
+void tSWFStream::SetPosition(uint32_t position) {
+    if (position == Position()) return;
+    if (position > Size()) {
+        AddShortfall(static_cast<int64_t>(position) - Size());
+        position_ = Size();
+        return;
+    }
+    shortfall_ = 0;
+    position_ = position;
+}
+
+int32_t tSWFStream::Remaining() const {
+    if (shortfall_ < 0) return shortfall_;
+    return ClampToInt32(static_cast<int64_t>(Size()) - Position());
+}
+
+void tSWFStream::AddShortfall(int64_t missing) { shortfall_ = ClampToInt32(shortfall_ - missing); }
+
+void tSWFStream::FailRead(int64_t missing) {
+    AddShortfall(missing);
+    position_ = Size();
+    bitsLeft_ = 8;
+}
+
+void tSWFStream::Align() {
+    if (bitsLeft_ == 8) return;
+    bitsLeft_ = 8;
+    // A partly written last byte stays part of the data.
+    if (position_ >= size_ && !Grow(static_cast<uint64_t>(size_) + 1)) return;
+    ++position_;
+}
+
+bool tSWFStream::ShiftTail(int32_t delta) {
+    if (delta == 0) return true;
+    if (!ownsMemory_) return false;
+    const uint32_t tail = Size() - Position();
+    if (delta > 0) {
+        const uint32_t oldSize = Size();
+        if (!Grow(static_cast<uint64_t>(oldSize) + static_cast<uint32_t>(delta))) return false;
+        std::memmove(memory_ + position_ + delta, memory_ + position_, tail);
+        return true;
+    }
+    const uint32_t removed = std::min<uint32_t>(static_cast<uint32_t>(-static_cast<int64_t>(delta)), tail);
+    if (removed == 0) return true;
+    std::memmove(memory_ + position_, memory_ + position_ + removed, tail - removed);
+    const uint32_t newSize = size_ - removed;
+    if (!Reallocate(newSize)) {
+        // Shrinking in place is always possible: keep the larger block.
+        capacity_ = std::max(capacity_, newSize);
+    }
+    size_ = newSize;
+    return true;
+}
+
+std::unique_ptr<tSWFStream> tSWFStream::Clone() const {
+    auto copy = std::make_unique<tSWFStream>();
+    if (ownsMemory_) {
+        if (!copy->WriteBytes(memory_, Size())) return copy;
+    } else {
+        copy->Attach(memory_, Size());
+    }
+    copy->position_ = Position();
+    copy->bitsLeft_ = bitsLeft_;
+    copy->shortfall_ = shortfall_;
+    return copy;
+}
+
+bool tSWFStream::Assign(const tSWFStream& source) {
+    if (&source == this && ownsMemory_) return true;
+    const uint32_t count = source.Size();
+    uint8_t* bytes = nullptr;
+    if (count != 0) {
+        bytes = static_cast<uint8_t*>(std::malloc(count));
+        if (bytes == nullptr) return false;
+        std::memcpy(bytes, source.memory_, count);
+    }
+    const uint32_t position = source.Position();
+    const uint8_t bitsLeft = source.bitsLeft_;
+    const int32_t shortfall = source.shortfall_;
+    ResetEmpty();
+    memory_ = bytes;
+    size_ = capacity_ = count;
+    position_ = position;
+    bitsLeft_ = bitsLeft;
+    shortfall_ = shortfall;
+    return true;
+}
+
+bool tSWFStream::ReadBytes(void* destination, uint32_t count) {
+    if (count == 0) return true;
+    const uint64_t end = static_cast<uint64_t>(Position()) + count;
+    if (end > Size()) {
+        const uint32_t available = Size() - Position();
+        if (available != 0) std::memcpy(destination, memory_ + position_, available);
+        FailRead(static_cast<int64_t>(end - Size()));
+        return false;
+    }
+    std::memcpy(destination, memory_ + position_, count);
+    position_ += count;
+    return true;
+}
+
+bool tSWFStream::EnsureWritable(uint32_t bytes) {
+    const uint64_t end = static_cast<uint64_t>(Position()) + bytes;
+    if (end <= Size() || Grow(end)) return true;
+    AddShortfall(static_cast<int64_t>(end - Size()));
+    return false;
+}
+
+bool tSWFStream::WriteBytes(const void* source, uint32_t count) {
+    if (count == 0) return true;
+    if (static_cast<uint64_t>(Position()) + count > Size() && !ownsMemory_) {
+        AddShortfall(count);
+        return false;
+    }
+    if (!EnsureWritable(count)) return false;
+    std::memmove(memory_ + position_, source, count);
+    position_ += count;
+    return true;
+}
+
+bool tSWFStream::CopyTo(tSWFStream& destination, uint32_t count) {
+    const uint64_t end = static_cast<uint64_t>(Position()) + count;
+    if (end > Size()) {
+        AddShortfall(static_cast<int64_t>(end - Size()));
+        return false;
+    }
+    if (&destination == this) return false;
+    const bool written = destination.WriteBytes(count != 0 ? memory_ + position_ : nullptr, count);
+    if (written) position_ += count;
+    return written;
+}
+
+uint32_t tSWFStream::BytesTouched(uint32_t bits) const { return (bits + 8 - bitsLeft_ + 7) / 8; }
+
+void tSWFStream::Advance(uint32_t bits) {
+    position_ += bits / 8;
+    const uint32_t rest = bits % 8;
+    if (rest >= bitsLeft_) {
+        ++position_;
+        bitsLeft_ = static_cast<uint8_t>(bitsLeft_ - rest + 8);
+    } else {
+        bitsLeft_ = static_cast<uint8_t>(bitsLeft_ - rest);
+    }
+}
+
+// A width above 32 bits can only come from damaged data: the field fails without moving.
+bool tSWFStream::FailWideField(uint32_t bits) {
+    AddShortfall((static_cast<int64_t>(bits) + 7) / 8);
+    return false;
+}
+
+bool tSWFStream::ReadUB(uint32_t& value, uint32_t bits) {
+    value = 0;
+    if (bits == 0) return true;
+    if (bits > kMaxFieldBits) return FailWideField(bits);
+    const uint32_t touched = BytesTouched(bits);
+    const uint64_t end = static_cast<uint64_t>(Position()) + touched;
+    if (end > Size()) {
+        FailRead(static_cast<int64_t>(end - Size()));
+        return false;
+    }
+    uint64_t gathered = 0;
+    for (uint32_t i = 0; i < touched; ++i) gathered = (gathered << 8) | memory_[position_ + i];
+    const uint32_t below = touched * 8 - (8 - bitsLeft_) - bits;
+    value = static_cast<uint32_t>((gathered >> below) & LowBitsMask(bits));
+    Advance(bits);
+    return true;
+}
+
+bool tSWFStream::WriteUB(uint32_t value, uint32_t bits) {
+    if (bits == 0) return true;
+    if (bits > kMaxFieldBits) return FailWideField(bits);
+    const uint32_t touched = BytesTouched(bits);
+    if (!EnsureWritable(touched)) return false;
+    uint64_t gathered = 0;
+    for (uint32_t i = 0; i < touched; ++i) gathered = (gathered << 8) | memory_[position_ + i];
+    const uint32_t below = touched * 8 - (8 - bitsLeft_) - bits;
+    const uint64_t mask = LowBitsMask(bits) << below;
+    gathered = (gathered & ~mask) | ((static_cast<uint64_t>(value) << below) & mask);
+    for (uint32_t i = touched; i-- > 0;) {
+        memory_[position_ + i] = static_cast<uint8_t>(gathered);
+        gathered >>= 8;
+    }
+    Advance(bits);
+    return true;
+}
+
+bool tSWFStream::ReadSB(int32_t& value, uint32_t bits) {
+    uint32_t raw;
+    const bool ok = ReadUB(raw, bits);
+    if (bits > 0 && bits < 32 && (raw & (1u << (bits - 1))) != 0) raw |= ~static_cast<uint32_t>(LowBitsMask(bits));
+    value = static_cast<int32_t>(raw);
+    return ok;
+}
+
+bool tSWFStream::WriteSB(int32_t value, uint32_t bits) { return WriteUB(static_cast<uint32_t>(value), bits); }
+
+bool tSWFStream::ReadFB(float& value, uint32_t bits) {
+    int32_t raw;
+    const bool ok = ReadSB(raw, bits);
+    value = static_cast<float>(raw / 65536.0);
+    return ok;
+}
+
+bool tSWFStream::WriteFB(float value, uint32_t bits) {
+    const double scaled = std::clamp(static_cast<double>(value) * 65536.0, -2147483648.0, 2147483647.0);
+    return WriteSB(static_cast<int32_t>(scaled), bits);
+}
+
+bool tSWFStream::ReadBit(bool& value) {
+    uint32_t raw;
+    const bool ok = ReadUB(raw, 1);
+    value = raw != 0;
+    return ok;
+}
+
+bool tSWFStream::ReadU8(uint8_t& value) {
+    if (bitsLeft_ == 8 && Position() < Size()) {
+        value = memory_[position_++];
+        return true;
+    }
+    uint32_t raw;
+    const bool ok = ReadUB(raw, 8);
+    value = static_cast<uint8_t>(raw);
+    return ok;
+}
+
+bool tSWFStream::ReadSI8(int8_t& value) {
+    uint8_t raw;
+    const bool ok = ReadU8(raw);
+    value = static_cast<int8_t>(raw);
+    return ok;
+}
+
+bool tSWFStream::ReadU16(uint16_t& value) {
+    if (bitsLeft_ == 8 && static_cast<uint64_t>(Position()) + 2 <= Size()) {
+        value = static_cast<uint16_t>(memory_[position_] | (memory_[position_ + 1] << 8));
+        position_ += 2;
+        return true;
+    }
+    uint32_t raw;
+    const bool ok = ReadUB(raw, 16);
+    value = SwapBytes16(static_cast<uint16_t>(raw));
+    return ok;
+}
+
+bool tSWFStream::WriteU16(uint16_t value) { return WriteUB(SwapBytes16(value), 16); }
+
+bool tSWFStream::ReadSI16(int16_t& value) {
+    uint16_t raw;
+    const bool ok = ReadU16(raw);
+    value = static_cast<int16_t>(raw);
+    return ok;
+}
+
+bool tSWFStream::ReadU32(uint32_t& value) {
+    if (bitsLeft_ == 8 && static_cast<uint64_t>(Position()) + 4 <= Size()) {
+        const uint8_t* p = memory_ + position_;
+        value = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+                (static_cast<uint32_t>(p[3]) << 24);
+        position_ += 4;
+        return true;
+    }
+    uint32_t raw;
+    const bool ok = ReadUB(raw, 32);
+    value = SwapBytes32(raw);
+    return ok;
+}
+
+bool tSWFStream::WriteU32(uint32_t value) { return WriteUB(SwapBytes32(value), 32); }
+
+bool tSWFStream::ReadFloat(float& value) {
+    uint32_t raw;
+    const bool ok = ReadU32(raw);
+    std::memcpy(&value, &raw, sizeof value);
+    return ok;
+}
+
+bool tSWFStream::WriteFloat(float value) {
+    uint32_t raw;
+    std::memcpy(&raw, &value, sizeof raw);
+    return WriteU32(raw);
+}
+
+bool tSWFStream::ReadFixed8(float& value) {
+    uint8_t fraction;
+    int8_t integer;
+    const bool ok = ReadU8(fraction) & ReadSI8(integer);
+    value = ok ? static_cast<float>(integer + fraction / 256.0) : 0.0f;
+    return ok;
+}
+
+// The fraction byte and the integer byte together form trunc(value * 256) as a
+// little-endian signed 16-bit number, which also gives negatives their right bytes.
+bool tSWFStream::WriteFixed8(float value) {
+    const double scaled = std::clamp(static_cast<double>(value) * 256.0, -32768.0, 32767.0);
+    return WriteSI16(static_cast<int16_t>(scaled));
+}
+
+bool tSWFStream::ReadTagHeader(uint16_t& code, bool& longForm, tSWFStream& body) {
+    const uint16_t head = U16();
+    code = static_cast<uint16_t>(head >> 6);
+    const uint32_t shortLength = head & 0x3Fu;
+    longForm = shortLength == 0x3F;
+    if (shortLength == 0) {
+        body.Attach(nullptr, 0);
+        return true;
+    }
+    const uint32_t length = longForm ? U32() : shortLength;
+    if (Remaining() < 0 || static_cast<uint32_t>(Remaining()) < length) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "Requied size: %" PRIu32 ", from absolure rest: %" PRId32 ". Real data size: %" PRIu32
+                      ", Offset: %" PRIu32 ", tag ID: %u, navigation terminated",
+                      length, Remaining(), Size(), Position(), static_cast<unsigned>(code));
+        Debugger().Log(this, ecReadBeyondData, lkFatalError, 0, text);
+        return false;
+    }
+    body.Attach(memory_ + position_, length);
+    position_ += length;
+    return true;
+}
+
+bool tSWFStream::WriteTagHeader(uint16_t code, bool forceLong, tSWFStream* body) {
+    const uint16_t head = static_cast<uint16_t>((code & 0x3FFu) << 6);
+    if (body == nullptr) return WriteU16(head);
+    const uint32_t size = body->Size();
+    const bool longForm = forceLong || size > 62;
+    body->SetPosition(0);
+    bool ok = WriteU16(static_cast<uint16_t>(head | (longForm ? 0x3Fu : size)));
+    if (ok && longForm) ok = WriteU32(size);
+    return ok && WriteBytes(body->Memory(), size);
+}
+
+bool tSWFStream::ReadActionHeader(uint8_t& code, tSWFStream& body) {
+    code = U8();
+    if (code < 0x80) {
+        body.Attach(nullptr, 0);
+        return true;
+    }
+    const uint16_t length = U16();
+    if (Remaining() < length) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "Offset: %" PRIu32 ", queried size: %u, real size: %" PRIu32 ", absolure rest: %" PRId32
+                      ", action ID: %u, navigation terminated",
+                      Position(), static_cast<unsigned>(length), Size(), Remaining(), static_cast<unsigned>(code));
+        Debugger().Log(this, ecReadBeyondData, lkFatalError, length, text);
+        return false;
+    }
+    body.Attach(memory_ + position_, length);
+    position_ += length;
+    return true;
+}
+
+bool tSWFStream::WriteActionHeader(uint8_t code, tSWFStream* body) {
+    if (!WriteU8(code)) return false;
+    if (code < 0x80) return true;
+    if (body == nullptr) return WriteU16(0);
+    const uint32_t size = body->Size();
+    if (size > 0xFFFF) return false;  // the record's length field cannot hold it
+    body->SetPosition(0);
+    return WriteU16(static_cast<uint16_t>(size)) && WriteBytes(body->Memory(), size);
+}
+
+uint32_t BitsNeeded(int64_t value, bool isSigned) {
+    if (value == 0) return 0;
+    if (!isSigned) {
+        const uint64_t v = static_cast<uint64_t>(value);
+        return 64 - static_cast<uint32_t>(__builtin_clzll(v));
+    }
+    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? ~value : value);
+    const uint32_t bits = magnitude == 0 ? 0 : 64 - static_cast<uint32_t>(__builtin_clzll(magnitude));
+    return bits + 1;
+}
+
+int64_t MaxAbs(int64_t a, int64_t b) { return std::max(a < 0 ? -a : a, b < 0 ? -b : b); }
+
+}  // namespace swf

@@ -1,0 +1,17 @@
+#include "swf/core/F_Base.h"
+
+namespace swf {
+
+void tTag::CopyFieldsTo(tSWFObject& copy) const {
+    tSWFItem::CopyFieldsTo(copy);
+    auto& tag = static_cast<tTag&>(copy);
+    tag.tagCode_ = tagCode_;
+    tag.longHeader_ = longHeader_;
+}
+
+void tAction::CopyFieldsTo(tSWFObject& copy) const {
+    tSWFItem::CopyFieldsTo(copy);
+    static_cast<tAction&>(copy).actionCode_ = actionCode_;
+}
+
+}  // namespace swf
