@@ -135,15 +135,30 @@ TEST(DisplayListTagsTest, ClipEventFlagsWidenFromVersion6) {
     EXPECT_EQ(WrittenBytes(*orphan), ClipActionsBody(true));
 }
 
-TEST(DisplayListTagsTest, ClipEventFlagsHoldEighteenBits) {
+TEST(DisplayListTagsTest, ClipEventFlagsKeepEventsOfLaterVersions) {
     tClipEventFlagsItem flags(nullptr, kAnyStyle);
     tSWFStream in;
-    Load(in, {0xFF, 0xFF, 0xFF, 0xFF});
+    Load(in, {0xFF, 0xFF, 0x07, 0x00});
     ASSERT_TRUE(flags.Read(in));
-    EXPECT_EQ(flags.Value(), 0x3FFFFu);
-    EXPECT_EQ(WrittenBytes(flags), (Bytes{0xFF, 0xFF, 0x03, 0x00}));
+    EXPECT_EQ(flags.Flag(ceKeyPress), 1);
+    EXPECT_EQ(flags.OtherBits(), 0x40000u);
+    EXPECT_EQ(WrittenBytes(flags), (Bytes{0xFF, 0xFF, 0x07, 0x00}));
     flags.SetFlag(ceKeyPress, 2);  // only a byte of exactly 1 sets the event
-    EXPECT_EQ(flags.Value(), 0x1FFFFu);
+    EXPECT_EQ(flags.Value(), 0x5FFFFu);
+
+    // A record for the construct event alone (bit 18) is not the end record.
+    tClipActionsRecordItem construct(nullptr, kAnyStyle);
+    Load(in, {0x00, 0x00, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00});
+    ASSERT_TRUE(construct.Read(in));
+    EXPECT_FALSE(construct.IsEmpty());
+    EXPECT_EQ(in.Position(), in.Size());
+
+    // Two bytes cannot hold drag out (bit 16): the write fails rather than dropping it.
+    auto v5 = Document(5);
+    auto narrow = flags.MakeCopy<tClipEventFlagsItem>(v5.get(), kAnyStyle);
+    narrow->SetValue(1u << ceDragOut);
+    tSWFStream out;
+    EXPECT_FALSE(narrow->Write(out));
 }
 
 TEST(DisplayListTagsTest, KeyPressRecordOfSizeZeroHasNoKeyCode) {
