@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "TagBytes.h"
 #include "swf/core/SWF.h"
+#include "swf/tags/T_DefineSprite.h"
 #include "swf/tags/T_ExportAssets.h"
 #include "swf/tags/T_FrameLabel.h"
 #include "swf/tags/T_ImportAssets.h"
@@ -227,6 +228,24 @@ TEST(DisplayListTagsTest, NamedAnchorNeedsVersion6) {
     tFrameLabelTag plain(nullptr, kAnyStyle);
     EXPECT_EQ(RoundTrip(plain, {'f', 0x00}), (Bytes{'f', 0x00}));
     EXPECT_FALSE(plain.HasNamedAnchorFlag());
+}
+
+TEST(DisplayListTagsTest, SpriteParsesOnlyControlTags) {
+    // Sprite 3 with one frame: a DefineShape (code 2), a RemoveObject2, ShowFrame, End.
+    const Bytes body = {0x03, 0x00, 0x01, 0x00, 0x83, 0x00, 0xAA, 0xBB, 0xCC,
+                        0x02, 0x07, 0x05, 0x00, 0x40, 0x00, 0x00, 0x00};
+    tDefineSpriteTag sprite(nullptr, kAnyStyle);
+    test::LogCapture log;
+    EXPECT_EQ(RoundTrip(sprite, body), body);
+    EXPECT_EQ(sprite.SpriteId(), 3);
+    ASSERT_EQ(sprite.Tags().Count(), 3);
+    EXPECT_STREQ(sprite.Tags().Tag(0)->ClassName(), "tUnKnownTag");
+    EXPECT_STREQ(sprite.Tags().Tag(1)->ClassName(), "tReMoveObject2Tag");
+    EXPECT_TRUE(log.Has(ecUnknownTag));
+
+    auto copy = sprite.MakeCopy<tDefineSpriteTag>(nullptr, kAnyStyle);
+    EXPECT_TRUE(copy->Tags().SpriteMode());
+    EXPECT_EQ(WrittenBytes(*copy), body);
 }
 
 TEST(DisplayListTagsTest, ShortBodiesFailTheRead) {
