@@ -88,6 +88,8 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 64 */ {"stagEnableDebugger2", &tEnableDebugger2Tag::Class, kTopOnly},
 };
 
+// Class tests on the read path compare exact classes: none of these has subclasses
+// of its own, and this is far cheaper than a cast for every tag of a large movie.
 bool IsRawTag(const tSWFItem& item) { return typeid(item) == typeid(tUnKnownTag); }
 
 }  // namespace
@@ -132,7 +134,7 @@ int32_t tTagsItem::ShowFrameCount() const {
     return count;
 }
 
-bool tTagsItem::IsTerminator(const tSWFItem& item) const { return dynamic_cast<const tEndTag*>(&item) != nullptr; }
+bool tTagsItem::IsTerminator(const tSWFItem& item) const { return typeid(item) == typeid(tEndTag); }
 
 bool tTagsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
     tSWFStream body;
@@ -140,7 +142,9 @@ bool tTagsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, co
     bool longForm = false;
     // A header that cannot be framed closes the list with an End tag of its own.
     const bool framed = stream.ReadTagHeader(code, longForm, body);
-    if (!CreateItem(item, framed ? ClassForCode(code) : tEndTag::Class())) return false;
+    const tSWFClassRef& tagClass = framed ? ClassForCode(code) : tEndTag::Class();
+    if (!CreateItem(item, tagClass)) return false;
+    if (&tagClass == &tShowFrameTag::Class()) ++showFramesRead_;
     auto& tag = static_cast<tTag&>(*item);
     if (framed) {
         tag.SetTagCode(code);
@@ -166,13 +170,13 @@ bool tTagsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
 
 bool tTagsItem::Read(tSWFStream& stream) {
     frameCount_ = stream.U16();
+    showFramesRead_ = 0;
     const bool ok = tSWFItemsUnCountable::Read(stream);
-    CheckFrameCount();
+    CheckFrameCount(showFramesRead_);
     return ok;
 }
 
-void tTagsItem::CheckFrameCount() {
-    const int32_t counted = ShowFrameCount();
+void tTagsItem::CheckFrameCount(int32_t counted) {
     if (counted > frameCount_) Debugger().Log(this, ecMoreFrames, lkError, counted - frameCount_);
     if (counted < frameCount_) Debugger().Log(this, ecFewerFrames, lkError, frameCount_ - counted);
     frameCount_ = static_cast<uint16_t>(counted > 0xFFFF ? 0xFFFF : counted);
