@@ -14,8 +14,10 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
 
@@ -241,3 +243,16 @@ BENCHMARK(BM_WriteCompressed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflateAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    swf::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* input : {"/0", "/1"}) {
+        const std::string suffix = input;
+        reporter.PrintRatio(("BM_ReadCompressed" + suffix).c_str(), ("BM_ZlibInflateAlone" + suffix).c_str());
+        reporter.PrintRatio(("BM_WriteCompressed" + suffix).c_str(), ("BM_ZlibDeflateAlone" + suffix).c_str());
+    }
+    benchmark::Shutdown();
+    return 0;
+}
