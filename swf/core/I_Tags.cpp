@@ -88,9 +88,13 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 64 */ {"stagEnableDebugger2", &tEnableDebugger2Tag::Class, kTopOnly},
 };
 
-// Class tests on the read path compare exact classes: none of these has subclasses
-// of its own, and this is far cheaper than a cast for every tag of a large movie.
-bool IsRawTag(const tSWFItem& item) { return typeid(item) == typeid(tUnKnownTag); }
+// Class tests compare exact classes: End, ShowFrame and the raw tag have no subclasses
+// of their own (the debugger tags are known codes), and a type comparison is far
+// cheaper than a cast for every tag of a large movie.
+template <class T>
+bool IsExactly(const tSWFItem& item) {
+    return typeid(item) == typeid(T);
+}
 
 }  // namespace
 
@@ -129,12 +133,12 @@ int32_t tTagsItem::AddTag(uint16_t code) {
 int32_t tTagsItem::ShowFrameCount() const {
     int32_t count = 0;
     for (const auto& item : Items()) {
-        if (dynamic_cast<const tShowFrameTag*>(item.get()) != nullptr) ++count;
+        if (IsExactly<tShowFrameTag>(*item)) ++count;
     }
     return count;
 }
 
-bool tTagsItem::IsTerminator(const tSWFItem& item) const { return typeid(item) == typeid(tEndTag); }
+bool tTagsItem::IsTerminator(const tSWFItem& item) const { return IsExactly<tEndTag>(item); }
 
 bool tTagsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
     tSWFStream body;
@@ -154,7 +158,7 @@ bool tTagsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, co
 }
 
 bool tTagsItem::ReadItemData(tSWFStream& body, tSWFItem& item) {
-    if (IsRawTag(item)) Debugger().Log(this, ecUnknownTag, lkWarning, static_cast<tTag&>(item).TagCode());
+    if (IsExactly<tUnKnownTag>(item)) Debugger().Log(this, ecUnknownTag, lkWarning, static_cast<tTag&>(item).TagCode());
     const bool ok = tSWFItemsUnCountable::ReadItemData(body, item);
     if (body.Remaining() > 0) Debugger().Log(&item, ecRestTooLarge, lkWarning, body.Remaining());
     return ok;
