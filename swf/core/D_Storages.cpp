@@ -246,8 +246,12 @@ bool tSWFStream::WriteBytes(const void* source, uint32_t count) {
         AddShortfall(count);
         return false;
     }
+    // Growth may move our buffer: a source inside it is followed by its offset.
+    const auto* bytes = static_cast<const uint8_t*>(source);
+    const bool fromSelf = memory_ != nullptr && bytes >= memory_ && bytes < memory_ + size_;
+    const size_t offset = fromSelf ? static_cast<size_t>(bytes - memory_) : 0;
     if (!EnsureWritable(count, false)) return false;
-    std::memmove(memory_ + position_, source, count);
+    std::memmove(memory_ + position_, fromSelf ? memory_ + offset : bytes, count);
     position_ += count;
     return true;
 }
