@@ -61,7 +61,7 @@ void tClipEventFlagsItem::CopyFieldsTo(tSWFObject& copy) const {
 tClipActionsRecordItem::tClipActionsRecordItem(tSWF* owner, uint8_t style)
     : tSWFItem(owner, style),
       eventFlags_(std::make_unique<tClipEventFlagsItem>(owner, style)),
-      actions_(std::make_unique<tActionsItem>(owner, kAnyStyle)) {}
+      actions_(std::make_unique<tClipActionList>(owner, kAnyStyle)) {}
 
 void tClipActionsRecordItem::MakeEmpty() {
     eventFlags_->MakeEmpty();

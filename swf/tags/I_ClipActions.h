@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "swf/actions/I_Actions.h"
+#include "swf/tags/I_ClipActionList.h"
 #include "swf/core/F_Lists.h"
 
 namespace swf {
@@ -57,7 +57,7 @@ public:
     tClipEventFlagsItem& EventFlags() const { return *eventFlags_; }
     uint8_t KeyCode() const { return keyCode_; }
     void SetKeyCode(uint8_t value) { keyCode_ = value; }
-    tActionsItem& Actions() const { return *actions_; }
+    tClipActionList& Actions() const { return *actions_; }
 
     // Event flags 0 mark the record that ends the list.
     bool IsEmpty() const override { return eventFlags_->IsEmpty(); }
@@ -74,7 +74,7 @@ private:
 
     std::unique_ptr<tClipEventFlagsItem> eventFlags_;
     uint8_t keyCode_ = 0;
-    std::unique_ptr<tActionsItem> actions_;
+    std::unique_ptr<tClipActionList> actions_;
 };
 
 class tClipActionsRecordsItem : public tSWFItemsUnCountable {

@@ -162,19 +162,26 @@ TEST(DisplayListTagsTest, ClipEventFlagsKeepEventsOfLaterVersions) {
     EXPECT_FALSE(narrow->Write(out));
 }
 
-TEST(DisplayListTagsTest, KeyPressRecordOfSizeZeroHasNoKeyCode) {
-    tClipActionsRecordItem record(nullptr, kAnyStyle);
+TEST(DisplayListTagsTest, KeyCodeIsPresentOnlyForKeyPressWithABody) {
+    tClipActionsRecordItem empty(nullptr, kAnyStyle);
     tSWFStream in;
     Load(in, {0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xAB});
-    ASSERT_TRUE(record.Read(in));
-    EXPECT_EQ(record.EventFlags().Flag(ceKeyPress), 1);
-    EXPECT_EQ(record.KeyCode(), 0);
-    EXPECT_EQ(record.Actions().Count(), 0);
+    ASSERT_TRUE(empty.Read(in));
+    EXPECT_EQ(empty.EventFlags().Flag(ceKeyPress), 1);
+    EXPECT_EQ(empty.KeyCode(), 0);
+    EXPECT_TRUE(empty.Actions().IsEmpty());
     EXPECT_EQ(in.Position(), 8u);
 
-    // Written with a key code and an End action.
-    record.SetKeyCode(0x20);
-    EXPECT_EQ(WrittenBytes(record), (Bytes{0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x20, 0x00}));
+    // Key press: key code 0x20, then Stop and End.
+    tClipActionsRecordItem keyPress(nullptr, kAnyStyle);
+    const Bytes withKey = {0x00, 0x00, 0x02, 0x00, 0x03, 0x00, 0x00, 0x00, 0x20, 0x07, 0x00};
+    EXPECT_EQ(RoundTrip(keyPress, withKey), withKey);
+    EXPECT_EQ(keyPress.KeyCode(), 0x20);
+    // Load: no key code before the actions.
+    tClipActionsRecordItem load(nullptr, kAnyStyle);
+    const Bytes withoutKey = {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00};
+    EXPECT_EQ(RoundTrip(load, withoutKey), withoutKey);
+    EXPECT_EQ(load.KeyCode(), 0);
 }
 
 TEST(DisplayListTagsTest, ClipActionSizeBeyondTheBodyIsCutToIt) {
