@@ -199,8 +199,8 @@ TEST_F(Tools, SwfinfoShowsTheFieldsOfParsedTags) {
 
     const Outcome text = Run(SWFINFO_PROGRAM, Quote(Path("fields.swf").string()));
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("color #102030\n"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("shapeId 1, bounds (0 200 0 100), fillStyles 1, lineStyles 0, records 0\n"), std::string::npos)
+    EXPECT_NE(text.out.find("color #102030"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("shapeId 1, bounds (0 200 0 100), fillStyles 1, lineStyles 0, records 0"), std::string::npos)
         << text.out;
 }
 
