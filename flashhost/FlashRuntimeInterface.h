@@ -131,7 +131,8 @@ enum : WORD {
     X(76, put_Stacking, (BSTR value), (value))
 
 #define FLASH_RUNTIME_DECLARE_METHOD(slot, name, params, args) virtual HRESULT STDMETHODCALLTYPE name params = 0;
-#define FLASH_RUNTIME_DECLARE_SLOT(slot, name, params, args) HRESULT(STDMETHODCALLTYPE* name) params;
+#define FLASH_RUNTIME_WITH_SELF(...) (void* self __VA_OPT__(, ) __VA_ARGS__)
+#define FLASH_RUNTIME_DECLARE_SLOT(slot, name, params, args) HRESULT(STDMETHODCALLTYPE* name) FLASH_RUNTIME_WITH_SELF params;
 
 // The automation interface {D27CDB6C-...} of a version 7 or 8 runtime.
 struct IFlashRuntime : public IDispatch {
@@ -148,7 +149,8 @@ struct IFlashRuntime5 : public IDispatch {
 namespace layout {
 
 // Plain tables of the vtables above, in the same order, so that slot positions can
-// be checked at compile time (member function pointers give no offsets).
+// be checked at compile time (member function pointers give no offsets) and a
+// caller can reach a slot by number: *(tFlashRuntimeSlots**)object.
 #define FLASH_RUNTIME_DISPATCH_SLOTS \
     void* QueryInterface;            \
     void* AddRef;                    \
