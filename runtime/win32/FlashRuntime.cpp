@@ -124,7 +124,12 @@ ULONG STDMETHODCALLTYPE TFlashRuntime::AddRef() { return static_cast<ULONG>(Inte
 
 ULONG STDMETHODCALLTYPE TFlashRuntime::Release() {
     const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
+    if (left == 0) {
+        // Teardown calls its own guarded methods; their AddRef/Release pairs must
+        // not reach zero a second time.
+        references_ = 1;
+        delete this;
+    }
     return static_cast<ULONG>(left);
 }
 

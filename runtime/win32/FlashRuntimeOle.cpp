@@ -12,13 +12,18 @@ constexpr DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE
 
 constexpr int kHimetricPerInch = 2540;
 
+// Runs a COM method's body: exceptions become E_UNEXPECTED, and the object stays
+// alive until the body returns even if a site it calls drops the last reference.
 template <class T>
-HRESULT Guarded(T&& body) noexcept {
+HRESULT Guarded(IUnknown& self, T&& body) noexcept {
+    self.AddRef();
+    HRESULT result = E_UNEXPECTED;
     try {
-        return body();
+        result = body();
     } catch (...) {
-        return E_UNEXPECTED;
     }
+    self.Release();
+    return result;
 }
 
 template <class T>
@@ -32,7 +37,7 @@ HRESULT NoObject(T** out, HRESULT result) {
 // --- IOleObject -------------------------------------------------------------------
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::SetClientSite(IOleClientSite* site) {
-    return Guarded([&] {
+    return Guarded(*static_cast<IOleObject*>(this), [&] {
         if (site == nullptr) DeactivateInPlace();
         clientSite_ = site;
         return S_OK;
@@ -49,13 +54,11 @@ HRESULT STDMETHODCALLTYPE TFlashRuntime::GetClientSite(IOleClientSite** site) {
 HRESULT STDMETHODCALLTYPE TFlashRuntime::SetHostNames(LPCOLESTR, LPCOLESTR) { return S_OK; }
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::Close(DWORD) {
-    return Guarded([&] {
-        AddRef();
+    return Guarded(*static_cast<IOleObject*>(this), [&] {
         if (binding_) binding_->Abandon();
         binding_.Reset();
         sound_.StopAll();
         DeactivateInPlace();
-        Release();
         return S_OK;
     });
 }
@@ -66,7 +69,7 @@ HRESULT STDMETHODCALLTYPE TFlashRuntime::InitFromData(IDataObject*, BOOL, DWORD)
 HRESULT STDMETHODCALLTYPE TFlashRuntime::GetClipboardData(DWORD, IDataObject** data) { return NoObject(data, E_NOTIMPL); }
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND, LPCRECT) {
-    return Guarded([&]() -> HRESULT {
+    return Guarded(*static_cast<IOleObject*>(this), [&]() -> HRESULT {
         switch (verb) {
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
@@ -93,7 +96,7 @@ HRESULT STDMETHODCALLTYPE TFlashRuntime::GetUserClassID(CLSID* clsid) {
 HRESULT STDMETHODCALLTYPE TFlashRuntime::GetUserType(DWORD, LPOLESTR* type) { return NoObject(type, OLE_S_USEREG); }
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::SetExtent(DWORD aspect, SIZEL* size) {
-    return Guarded([&]() -> HRESULT {
+    return Guarded(*static_cast<IOleObject*>(this), [&]() -> HRESULT {
         if (size == nullptr) return E_POINTER;
         if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
         if (size->cx <= 0 || size->cy <= 0) return E_INVALIDARG;
@@ -167,12 +170,10 @@ HRESULT TFlashRuntime::ActivateInPlace(IOleClientSite* site, bool uiActivate) {
 }
 
 void TFlashRuntime::DeactivateInPlace() {
-    AddRef();
     UIDeactivate();
     DestroyRuntimeWindow();
     inPlaceFrame_.Reset();
     if (ComPtr<IOleInPlaceSite> site = std::move(inPlaceSite_)) site->OnInPlaceDeactivate();
-    Release();
 }
 
 // --- IOleWindow, IOleInPlaceObject, IOleInPlaceActiveObject ----------------------------
@@ -186,14 +187,14 @@ HRESULT STDMETHODCALLTYPE TFlashRuntime::GetWindow(HWND* window) {
 HRESULT STDMETHODCALLTYPE TFlashRuntime::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::InPlaceDeactivate() {
-    return Guarded([&] {
+    return Guarded(*static_cast<IOleObject*>(this), [&] {
         DeactivateInPlace();
         return S_OK;
     });
 }
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::UIDeactivate() {
-    return Guarded([&] {
+    return Guarded(*static_cast<IOleObject*>(this), [&] {
         if (!uiActive_) return S_OK;
         uiActive_ = false;
         if (inPlaceFrame_) inPlaceFrame_->SetActiveObject(nullptr, nullptr);
@@ -203,7 +204,7 @@ HRESULT STDMETHODCALLTYPE TFlashRuntime::UIDeactivate() {
 }
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::SetObjectRects(LPCRECT position, LPCRECT) {
-    return Guarded([&]() -> HRESULT {
+    return Guarded(*static_cast<IOleObject*>(this), [&]() -> HRESULT {
         if (position == nullptr) return E_POINTER;
         if (window_)
             MoveWindow(window_, position->left, position->top, position->right - position->left,
@@ -223,7 +224,7 @@ HRESULT STDMETHODCALLTYPE TFlashRuntime::EnableModeless(BOOL) { return S_OK; }
 
 HRESULT STDMETHODCALLTYPE TFlashRuntime::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC drawDC, LPCRECTL bounds,
                                                LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
-    return Guarded([&]() -> HRESULT {
+    return Guarded(*static_cast<IOleObject*>(this), [&]() -> HRESULT {
         if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
         if (drawDC == nullptr || bounds == nullptr) return E_INVALIDARG;
         Paint(drawDC, RECT{bounds->left, bounds->top, bounds->right, bounds->bottom});
