@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kWindowClass[] = "FlashRuntimeWindow";
 constexpr UINT_PTR kFrameTimer = 1;
+constexpr int kRuntimeSlot = 0;  // window extra bytes holding the runtime object
 
 static_assert(FLASHRT_CMD_SHOW_ALL == kCommandShowAll && FLASHRT_CMD_PRINT == kCommandPrint,
               "the context menu sends the host's window commands");
@@ -43,6 +44,7 @@ bool RegisterWindowClass() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = &TFlashRuntime::WindowProcEntry;
+    windowClass.cbWndExtra = sizeof(LONG_PTR);  // the runtime object; GWLP_USERDATA stays the host's
     windowClass.hInstance = ModuleHandle();
     windowClass.hCursor = LoadCursorA(ModuleHandle(), MAKEINTRESOURCEA(FLASHRT_CURSOR_HAND));
     windowClass.lpszClassName = kWindowClass;
@@ -115,7 +117,7 @@ bool TFlashRuntime::CreateRuntimeWindow(HWND parent, const RECT& position) {
 void TFlashRuntime::DestroyRuntimeWindow() {
     if (HWND window = std::exchange(window_, nullptr)) {
         KillTimer(window, kFrameTimer);
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrA(window, kRuntimeSlot, 0);
         DestroyWindow(window);
     }
 }
@@ -139,9 +141,9 @@ LRESULT CALLBACK TFlashRuntime::WindowProcEntry(HWND window, UINT message, WPARA
     try {
         if (message == WM_NCCREATE) {
             const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            SetWindowLongPtrA(window, kRuntimeSlot, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
-        auto* runtime = reinterpret_cast<TFlashRuntime*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        auto* runtime = reinterpret_cast<TFlashRuntime*>(GetWindowLongPtrA(window, kRuntimeSlot));
         if (runtime == nullptr || runtime->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
         runtime->AddRef();
         LRESULT result = 0;

@@ -2,6 +2,7 @@
 // records written field by field as the file format lays them out.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,10 +165,12 @@ public:
             body.SetPosition(0);
             swf::CompressTail(body, body.Size());
         }
-        std::vector<uint8_t> bytes = {static_cast<uint8_t>(compressed ? 'C' : 'F'), 'W', 'S', version_,
+        const uint8_t signature[8] = {static_cast<uint8_t>(compressed ? 'C' : 'F'), 'W', 'S', version_,
                                       static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
                                       static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-        bytes.insert(bytes.end(), body.Memory(), body.Memory() + body.Size());
+        std::vector<uint8_t> bytes(sizeof signature + body.Size());
+        std::copy(signature, signature + sizeof signature, bytes.begin());
+        std::copy(body.Memory(), body.Memory() + body.Size(), bytes.begin() + sizeof signature);
         return bytes;
     }
 

@@ -617,6 +617,33 @@ TEST_F(TRuntimeTest, WindowCommandsShowAllAndACancelledPrintAreQuiet) {
     EXPECT_EQ(sink_.events.size(), eventsBefore) << "a cancelled print says nothing";
 }
 
+TEST_F(TRuntimeTest, MouseAndKeyboardRaiseTheStandardEventsInDeclaredArgumentOrder) {
+    Create();
+    Activate();
+    HWND window = RuntimeWindow();
+    sink_.events.clear();
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 34));
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(13, 35));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(14, 36));
+    SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(14, 36));
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    SendMessageA(window, WM_CHAR, 'a', 0);
+    SendMessageA(window, WM_KEYUP, 'A', 0);
+    std::vector<std::pair<DISPID, std::vector<std::wstring>>> seen;
+    for (const TEvent& event : sink_.events) seen.emplace_back(event.Id, event.Arguments);
+    const std::vector<std::pair<DISPID, std::vector<std::wstring>>> expected = {
+        {-605, {L"1", L"0", L"12", L"34"}},  // mouse down: button, shift, x, y
+        {-606, {L"1", L"0", L"13", L"35"}},
+        {-607, {L"1", L"0", L"14", L"36"}},
+        {-600, {}},                           // click
+        {-601, {}},                           // double click
+        {-602, {L"65", L"0"}},                // key down: key code, shift
+        {-603, {L"97"}},                      // key press: character
+        {-604, {L"65", L"0"}},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(TRuntimeTest, EventSoundsReachTheAudioDevice) {
     char audioOut[MAX_PATH] = {};
     if (GetEnvironmentVariableA("AUDIO_OUT", audioOut, MAX_PATH) == 0) GTEST_SKIP() << "no file-backed audio device";
