@@ -214,7 +214,7 @@ void TFlashRuntime::FireEvent(DISPID id, VARIANT* arguments, UINT count) {
 
 // --- loading ----------------------------------------------------------------------
 
-void TFlashRuntime::LoadMovie(const std::wstring& location) {
+void TFlashRuntime::StartLoading(const std::wstring& location) {
     if (binding_) binding_->Abandon();
     binding_.Reset();
     sound_.StopAll();
@@ -264,7 +264,7 @@ FLASHRT_SLOT(put_BackgroundColor, (long color), core_.SetBackgroundColor(color);
 FLASHRT_SLOT(get_Loop, (VARIANT_BOOL * loop), return OutBool(loop, core_.Loop());)
 FLASHRT_SLOT(put_Loop, (VARIANT_BOOL loop), core_.SetLoop(Flag(loop)); return S_OK;)
 FLASHRT_SLOT(get_Movie, (BSTR * path), return OutString(path, core_.Properties().Movie);)
-FLASHRT_SLOT(put_Movie, (BSTR path), LoadMovie(path ? std::wstring(path, SysStringLen(path)) : std::wstring()); return S_OK;)
+FLASHRT_SLOT(put_Movie, (BSTR path), StartLoading(path ? std::wstring(path, SysStringLen(path)) : std::wstring()); return S_OK;)
 FLASHRT_SLOT(get_FrameNum, (long* frame), return Out(frame, core_.CurrentFrame());)
 FLASHRT_SLOT(put_FrameNum, (long frame), core_.GotoFrame(frame); return S_OK;)
 FLASHRT_SLOT(SetZoomRect, (long left, long top, long right, long bottom),
@@ -294,7 +294,7 @@ FLASHRT_STRING_PROPERTY(BGColor)
 FLASHRT_STRING_PROPERTY(Quality2)
 // Layers other than the movie's own are not kept: loading into them does nothing.
 FLASHRT_SLOT(LoadMovie, (int layer, BSTR url),
-             if (layer == 0) LoadMovie(url ? std::wstring(url, SysStringLen(url)) : std::wstring()); return S_OK;)
+             if (layer == 0) StartLoading(url ? std::wstring(url, SysStringLen(url)) : std::wstring()); return S_OK;)
 FLASHRT_SLOT(TGotoFrame, (BSTR target, long frame), if (TPlayerCore::IsMainTimeline(Text(target))) core_.GotoFrame(frame);
              return S_OK;)
 FLASHRT_SLOT(TGotoLabel, (BSTR target, BSTR label),

@@ -157,7 +157,7 @@ private:
     void FireEvent(DISPID id, VARIANT* arguments, UINT count);
 
     // Loading.
-    void LoadMovie(const std::wstring& location);
+    void StartLoading(const std::wstring& location);
     void LoadStarted() override;
     void LoadProgress(uint64_t received, uint64_t expected) override;
     void LoadFinished(const std::vector<uint8_t>& bytes, bool ok) override;

@@ -15,8 +15,8 @@
 
 #include "runtime/win32/ComPtr.h"
 #include "tests/runtime/MovieBuilder.h"
-#include "tests/win32/runtime_test_moniker.h"
-#include "tests/win32/runtime_test_support.h"
+#include "tests/win32/runtime/TestMoniker.h"
+#include "tests/win32/runtime/TestContainer.h"
 
 namespace flashrt::testing {
 namespace {

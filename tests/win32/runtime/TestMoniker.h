@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/win32/ComPtr.h"
-#include "tests/win32/runtime_test_support.h"
+#include "tests/win32/runtime/TestContainer.h"
 
 namespace flashrt::testing {
 

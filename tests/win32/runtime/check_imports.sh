@@ -1,7 +1,7 @@
 #!/bin/sh
 # The runtime DLL must import the seven calls a host hooks by name, and carry a
 # relocation directory so that a host can map it at any address.
-#   runtime_imports.sh <objdump> <FlashRuntime.dll>
+#   check_imports.sh <objdump> <FlashRuntime.dll>
 set -eu
 objdump=$1
 dll=$2
