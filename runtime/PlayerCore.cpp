@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/ActionInterpreter.h"
 #include "runtime/MovieReader.h"
 
 namespace flashrt {
@@ -135,18 +134,7 @@ std::u16string TPlayerCore::CurrentLabel() const {
     return {};
 }
 
-void TPlayerCore::CallFrame(int32_t frame) {
-    if (!movie_ || frame < 0 || frame >= TotalFrames()) return;
-    for (const TActionEffect& effect :
-         RunFrameActions(movie_->Frames[static_cast<size_t>(frame)].Actions, *movie_, timeline_.Current())) {
-        switch (effect.Kind) {
-        case TActionEffect::TKind::SetPlaying: SetPlaying(effect.Playing); break;
-        case TActionEffect::TKind::GoTo: timeline_.GoTo(effect.Frame); break;
-        case TActionEffect::TKind::FSCommand: FSCommand(effect.Command, effect.Args); break;
-        case TActionEffect::TKind::GetURL: break;
-        }
-    }
-}
+void TPlayerCore::CallFrame(int32_t frame) { timeline_.CallFrame(frame); }
 
 bool TPlayerCore::CallLabel(const std::string& label) {
     const int32_t frame = movie_ ? movie_->FindLabel(label) : -1;

@@ -37,6 +37,12 @@ void TTimeline::GoTo(int32_t frame) {
 
 int32_t TTimeline::Clamp(int32_t frame) const { return std::clamp(frame, 0, std::max(TotalFrames() - 1, 0)); }
 
+void TTimeline::CallFrame(int32_t frame) {
+    if (frame < 0 || frame >= TotalFrames()) return;
+    const auto jump = Apply(RunFrameActions(movie_->Frames[static_cast<size_t>(frame)].Actions, *movie_, current_));
+    if (jump) Enter(*jump);
+}
+
 void TTimeline::Enter(int32_t frame) {
     for (int hop = 0; hop < kMaxJumpsPerEntry; ++hop) {
         current_ = frame;
@@ -46,20 +52,23 @@ void TTimeline::Enter(int32_t frame) {
             const auto sound = movie_->Sounds.find(id);
             if (sound != movie_->Sounds.end()) events_.StartSound(sound->second);
         }
-        bool jumped = false;
-        for (const TActionEffect& effect : RunFrameActions(entered.Actions, *movie_, frame)) {
-            switch (effect.Kind) {
-            case TActionEffect::TKind::SetPlaying: playing_ = effect.Playing; break;
-            case TActionEffect::TKind::GoTo:
-                frame = Clamp(effect.Frame);
-                jumped = true;
-                break;
-            case TActionEffect::TKind::FSCommand: events_.FSCommand(effect.Command, effect.Args); break;
-            case TActionEffect::TKind::GetURL: break;  // no browser to hand it to
-            }
-        }
-        if (!jumped) return;
+        const auto jump = Apply(RunFrameActions(entered.Actions, *movie_, frame));
+        if (!jump) return;
+        frame = *jump;
     }
+}
+
+std::optional<int32_t> TTimeline::Apply(const std::vector<TActionEffect>& effects) {
+    std::optional<int32_t> jump;
+    for (const TActionEffect& effect : effects) {
+        switch (effect.Kind) {
+        case TActionEffect::TKind::SetPlaying: playing_ = effect.Playing; break;
+        case TActionEffect::TKind::GoTo: jump = Clamp(effect.Frame); break;
+        case TActionEffect::TKind::FSCommand: events_.FSCommand(effect.Command, effect.Args); break;
+        case TActionEffect::TKind::GetURL: break;  // no browser to hand it to
+        }
+    }
+    return jump;
 }
 
 }  // namespace flashrt

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/MovieModel.h"
 
 namespace flashrt {
+
+struct TActionEffect;
 
 class TTimelineEvents {
 public:
@@ -36,9 +40,13 @@ public:
     void Step();
     // Enters `frame` (clamped to the movie) and runs what it carries.
     void GoTo(int32_t frame);
+    // Runs the actions of `frame` where the timeline stands, without going there.
+    void CallFrame(int32_t frame);
 
 private:
     void Enter(int32_t frame);
+    // Carries out what actions asked for; a jump is returned rather than taken.
+    std::optional<int32_t> Apply(const std::vector<TActionEffect>& effects);
     int32_t Clamp(int32_t frame) const;
 
     TTimelineEvents& events_;

@@ -192,6 +192,27 @@ TEST_F(TPlayerCoreTest, TransportMethodsMoveAndStop) {
     EXPECT_EQ(core_.GetTimelineProperty(u"/clip", 7), u"x");
 }
 
+TEST_F(TPlayerCoreTest, CallingAFrameRunsItsActionsWhereTheTimelineStands) {
+    Load(TMovieBuilder(10)
+             .ShowFrame()
+             .Label("say")
+             .DoAction(TActionsBuilder().GetURL("FSCommand:hello", "x"))
+             .ShowFrame()
+             .DoAction(TActionsBuilder().GotoFrame(3).Stop())
+             .ShowFrame()
+             .ShowFrame());
+    core_.TakeNotifications();
+    EXPECT_TRUE(core_.CallLabel("say"));
+    EXPECT_EQ(core_.CurrentFrame(), 0);
+    EXPECT_EQ(Take(TKind::FSCommand).size(), 1u);
+    core_.CallFrame(2);
+    EXPECT_EQ(core_.CurrentFrame(), 3) << "a jump in the called frame is taken";
+    EXPECT_FALSE(core_.IsPlaying());
+    core_.CallFrame(9);
+    EXPECT_FALSE(core_.CallLabel("none"));
+    EXPECT_EQ(core_.CurrentFrame(), 3);
+}
+
 TEST_F(TPlayerCoreTest, BackgroundComesFromThePropertyThenTheMovie) {
     EXPECT_EQ(core_.EffectiveBackgroundColor(), 0xFFFFFFu);
     Load(TMovieBuilder().Background(1, 2, 3).ShowFrame());
