@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "swf/core/D_Storages.h"
-#include "swf/core/D_ZLib2SWF.h"
-#include "swf/core/I_Records.h"
+#include "swf/core/F_Debugger.h"
+#include "swf/core/SWF.h"
 
 namespace flashrt {
 namespace {
@@ -156,30 +156,44 @@ void ReadStartSound(tSWFStream& body, TFrame& frame) {
     if (body.IsOK() && !stopsSound) frame.SoundStarts.push_back(id);
 }
 
-void ReadTags(tSWFStream& stream, TMovieModel& movie) {
+// The tags the runtime needs are taken from their bodies as the document holds
+// them: whatever class the library reads a tag with, its body writes back the same.
+void ReadTag(swf::tTag& tag, TMovieModel& movie, TFrame& frame) {
+    tSWFStream body;
+    if (!tag.Write(body)) return;
+    body.SetPosition(0);
+    switch (tag.TagCode()) {
+    case kTagSetBackgroundColor: {
+        const uint8_t red = body.U8(), green = body.U8(), blue = body.U8();
+        if (body.IsOK()) {
+            movie.HasBackground = true;
+            movie.BackgroundColor = (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
+        }
+        break;
+    }
+    case kTagDoAction: ReadDoAction(body, frame); break;
+    case kTagDefineSound: ReadDefineSound(body, movie); break;
+    case kTagStartSound: ReadStartSound(body, frame); break;
+    case kTagFrameLabel: ReadCString(body, frame.Label); break;
+    default: break;
+    }
+}
+
+void ReadTags(const swf::tTagsItem& tags, TMovieModel& movie) {
     TFrame frame;
-    while (stream.Remaining() > 0) {
-        uint16_t code = 0;
-        bool longForm = false;
-        tSWFStream body;
-        if (!stream.ReadTagHeader(code, longForm, body) || !stream.IsOK() || code == kTagEnd) break;
-        switch (code) {
+    for (int32_t i = 0; i < tags.Count(); ++i) {
+        swf::tTag* tag = tags.Tag(i);
+        if (tag == nullptr) continue;
+        switch (tag->TagCode()) {
         case kTagShowFrame:
             movie.Frames.push_back(std::move(frame));
             frame = TFrame{};
             break;
-        case kTagSetBackgroundColor: {
-            const uint8_t red = body.U8(), green = body.U8(), blue = body.U8();
-            if (body.IsOK()) {
-                movie.HasBackground = true;
-                movie.BackgroundColor = (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
-            }
-            break;
-        }
-        case kTagDoAction: ReadDoAction(body, frame); break;
-        case kTagDefineSound: ReadDefineSound(body, movie); break;
-        case kTagStartSound: ReadStartSound(body, frame); break;
-        case kTagFrameLabel: ReadCString(body, frame.Label); break;
+        case kTagSetBackgroundColor:
+        case kTagDoAction:
+        case kTagDefineSound:
+        case kTagStartSound:
+        case kTagFrameLabel: ReadTag(*tag, movie, frame); break;
         default: break;
         }
     }
@@ -204,38 +218,35 @@ bool ReadMovie(const uint8_t* data, size_t size, TMovieModel& movie, std::string
     const uint32_t fileLength = AnnouncedMovieLength(data, size);
     if (fileLength < kMovieSignatureSize) return Fail(movie, error, "not a movie (no FWS or CWS header)");
     if (size > UINT32_MAX) return Fail(movie, error, "movie larger than 4 GiB");
+    const bool compressed = data[0] == 'C';
+    const uint64_t storedBody = size - kMovieSignatureSize;
+    if (compressed && uint64_t{fileLength} - kMovieSignatureSize > (storedBody + 1) * kMaxInflateRatio)
+        return Fail(movie, error, "compressed movie announces an impossible length");
 
     tSWFStream stream;
-    const bool compressed = data[0] == 'C';
-    const uint32_t bodySize = static_cast<uint32_t>(size - kMovieSignatureSize);
-    if (!stream.SetCapacity(bodySize) || !stream.WriteBytes(data + kMovieSignatureSize, bodySize))
-        return Fail(movie, error, "out of memory");
+    if (!stream.WriteBytes(data, static_cast<uint32_t>(size))) return Fail(movie, error, "out of memory");
     stream.SetPosition(0);
-    if (compressed) {
-        const uint64_t expected = uint64_t{fileLength} - kMovieSignatureSize;
-        if (expected > (uint64_t{bodySize} + 1) * kMaxInflateRatio)
-            return Fail(movie, error, "compressed movie announces an impossible length");
-        if (!swf::DecompressTail(stream, bodySize, static_cast<int64_t>(expected)))
-            return Fail(movie, error, "compressed movie body does not inflate");
-        stream.SetPosition(0);
-    }
+    swf::tSWF document;
+    document.Read(stream);  // damage after the header only shortens the tag list
+    // The runtime's copy of the library keeps a log nobody reads: keep it from growing.
+    swf::Debugger().Clear();
 
-    swf::tRectItem frameRect(nullptr, swf::kAnyStyle);
-    if (!frameRect.Read(stream)) return Fail(movie, error, "movie header is truncated");
-    stream.Align();
-    const uint16_t rate = stream.U16();
-    stream.U16();  // the header's frame count; the ShowFrame tags decide
-    if (!stream.IsOK()) return Fail(movie, error, "movie header is truncated");
+    const swf::tHeaderItem* header = document.Header();
+    if (header == nullptr || header->FrameRect() == nullptr) return Fail(movie, error, "movie header is unreadable");
+    if (compressed && !header->Compressed()) return Fail(movie, error, "compressed movie body does not inflate");
+    if (document.Tags() == nullptr || document.Tags()->Count() == 0)
+        return Fail(movie, error, "movie header is truncated");
 
-    movie.Version = data[3];
+    const swf::tRectItem& frameRect = *header->FrameRect();
+    movie.Version = header->Version();
     movie.Compressed = compressed;
     movie.FileLength = fileLength;
     movie.XMin = frameRect.Xmin();
     movie.XMax = frameRect.Xmax();
     movie.YMin = frameRect.Ymin();
     movie.YMax = frameRect.Ymax();
-    movie.FrameRate = rate / 256.0;
-    ReadTags(stream, movie);
+    movie.FrameRate = header->FrameRate();
+    if (document.Tags() != nullptr) ReadTags(*document.Tags(), movie);
     return true;
 }
 
