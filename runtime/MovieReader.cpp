@@ -239,7 +239,7 @@ bool ReadMovie(const uint8_t* data, size_t size, TMovieModel& movie, std::string
 
     const swf::tRectItem& frameRect = *header->FrameRect();
     movie.Version = header->Version();
-    movie.Compressed = compressed;
+    movie.Compressed = header->Compressed();
     movie.FileLength = fileLength;
     movie.XMin = frameRect.Xmin();
     movie.XMax = frameRect.Xmax();
