@@ -3,6 +3,24 @@
 #include <typeinfo>
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/T_DefineMorphShape.h"
+#include "swf/tags/T_DefineShape.h"
+#include "swf/tags/T_DefineSound.h"
+#include "swf/tags/T_DefineSprite.h"
+#include "swf/tags/T_DefineVideoStream.h"
+#include "swf/tags/T_ExportAssets.h"
+#include "swf/tags/T_FrameLabel.h"
+#include "swf/tags/T_ImportAssets.h"
+#include "swf/tags/T_PlaceObject.h"
+#include "swf/tags/T_PlaceObject2.h"
+#include "swf/tags/T_Protect.h"
+#include "swf/tags/T_RemoveObject.h"
+#include "swf/tags/T_RemoveObject2.h"
+#include "swf/tags/T_SetBackgroundColor.h"
+#include "swf/tags/T_SoundStreamBlock.h"
+#include "swf/tags/T_SoundStreamHead.h"
+#include "swf/tags/T_StartSound.h"
+#include "swf/tags/T_VideoFrame.h"
 
 namespace swf {
 
@@ -23,51 +41,51 @@ struct tTagCodeEntry {
 constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /*  0 */ {"stagEnd", &tEndTag::Class, kBoth},
     /*  1 */ {"stagShowFrame", &tShowFrameTag::Class, kBoth},
-    /*  2 */ {"stagDefineShape", &tUnKnownTag::Class, kTopOnly},
+    /*  2 */ {"stagDefineShape", &tDefineShapeTag::Class, kTopOnly},
     /*  3 */ {"stagFreeCharacter", &tUnKnownTag::Class, kTopOnly},
-    /*  4 */ {"stagPlaceObject", &tUnKnownTag::Class, kBoth},
-    /*  5 */ {"stagRemoveObject", &tUnKnownTag::Class, kBoth},
+    /*  4 */ {"stagPlaceObject", &tPlaceObjectTag::Class, kBoth},
+    /*  5 */ {"stagRemoveObject", &tReMoveObjectTag::Class, kBoth},
     /*  6 */ {"stagDefineBits", &tUnKnownTag::Class, kTopOnly},
     /*  7 */ {"stagDefineButton", &tUnKnownTag::Class, kTopOnly},
     /*  8 */ {"stagJPEGTables", &tUnKnownTag::Class, kTopOnly},
-    /*  9 */ {"stagSetBackgroundColor", &tUnKnownTag::Class, kTopOnly},
+    /*  9 */ {"stagSetBackgroundColor", &tSetBackGroundColorTag::Class, kTopOnly},
     /* 10 */ {"stagDefineFont", &tUnKnownTag::Class, kTopOnly},
     /* 11 */ {"stagDefineText", &tUnKnownTag::Class, kTopOnly},
     /* 12 */ {"stagDoAction", &tUnKnownTag::Class, kBoth},
     /* 13 */ {"stagDefineFontInfo", &tUnKnownTag::Class, kTopOnly},
-    /* 14 */ {"stagDefineSound", &tUnKnownTag::Class, kTopOnly},
-    /* 15 */ {"stagStartSound", &tUnKnownTag::Class, kBoth},
+    /* 14 */ {"stagDefineSound", &tDefineSoundTag::Class, kTopOnly},
+    /* 15 */ {"stagStartSound", &tStartSoundTag::Class, kBoth},
     /* 16 */ {"", &tUnKnownTag::Class, kTopOnly},
     /* 17 */ {"stagDefineButtonSound", &tUnKnownTag::Class, kTopOnly},
-    /* 18 */ {"stagSoundStreamHead", &tUnKnownTag::Class, kBoth},
-    /* 19 */ {"stagSoundStreamBlock", &tUnKnownTag::Class, kBoth},
+    /* 18 */ {"stagSoundStreamHead", &tSoundStreamHeadTag::Class, kBoth},
+    /* 19 */ {"stagSoundStreamBlock", &tSoundStreamBlockTag::Class, kBoth},
     /* 20 */ {"stagDefineBitsLossless", &tUnKnownTag::Class, kTopOnly},
     /* 21 */ {"stagDefineBitsJPEG2", &tUnKnownTag::Class, kTopOnly},
-    /* 22 */ {"stagDefineShape2", &tUnKnownTag::Class, kTopOnly},
+    /* 22 */ {"stagDefineShape2", &tDefineShape2Tag::Class, kTopOnly},
     /* 23 */ {"stagDefineButtonCxform", &tUnKnownTag::Class, kTopOnly},
-    /* 24 */ {"stagProtect", &tUnKnownTag::Class, kTopOnly},
+    /* 24 */ {"stagProtect", &tProtectTag::Class, kTopOnly},
     /* 25 */ {"stagPathsArePostScript", &tUnKnownTag::Class, kTopOnly},
-    /* 26 */ {"stagPlaceObject2", &tUnKnownTag::Class, kBoth},
+    /* 26 */ {"stagPlaceObject2", &tPlaceObject2Tag::Class, kBoth},
     /* 27 */ {"", &tUnKnownTag::Class, kTopOnly},
-    /* 28 */ {"stagRemoveObject2", &tUnKnownTag::Class, kBoth},
+    /* 28 */ {"stagRemoveObject2", &tReMoveObject2Tag::Class, kBoth},
     /* 29 */ {"stagSyncFrame", &tUnKnownTag::Class, kTopOnly},
     /* 30 */ {"", &tUnKnownTag::Class, kTopOnly},
     /* 31 */ {"stagFreeAll", &tUnKnownTag::Class, kTopOnly},
-    /* 32 */ {"stagDefineShape3", &tUnKnownTag::Class, kTopOnly},
+    /* 32 */ {"stagDefineShape3", &tDefineShape3Tag::Class, kTopOnly},
     /* 33 */ {"stagDefineText2", &tUnKnownTag::Class, kTopOnly},
     /* 34 */ {"stagDefineButton2", &tUnKnownTag::Class, kTopOnly},
     /* 35 */ {"stagDefineBitsJPEG3", &tUnKnownTag::Class, kTopOnly},
     /* 36 */ {"stagDefineBitsLossless2", &tUnKnownTag::Class, kTopOnly},
     /* 37 */ {"stagDefineEditText", &tUnKnownTag::Class, kTopOnly},
     /* 38 */ {"stagDefineVideo", &tUnKnownTag::Class, kTopOnly},
-    /* 39 */ {"stagDefineSprite", &tUnKnownTag::Class, kTopOnly},
+    /* 39 */ {"stagDefineSprite", &tDefineSpriteTag::Class, kTopOnly},
     /* 40 */ {"stagNameCharacter", &tUnKnownTag::Class, kTopOnly},
     /* 41 */ {"stagSerialNumber", &tUnKnownTag::Class, kTopOnly},
     /* 42 */ {"stagDefineTextFormat", &tUnKnownTag::Class, kTopOnly},
-    /* 43 */ {"stagFrameLabel", &tUnKnownTag::Class, kBoth},
+    /* 43 */ {"stagFrameLabel", &tFrameLabelTag::Class, kBoth},
     /* 44 */ {"", &tUnKnownTag::Class, kTopOnly},
-    /* 45 */ {"stagSoundStreamHead2", &tUnKnownTag::Class, kBoth},
-    /* 46 */ {"stagDefineMorphShape", &tUnKnownTag::Class, kTopOnly},
+    /* 45 */ {"stagSoundStreamHead2", &tSoundStreamHead2Tag::Class, kBoth},
+    /* 46 */ {"stagDefineMorphShape", &tDefineMorphShapeTag::Class, kTopOnly},
     /* 47 */ {"stagFrameTag", &tUnKnownTag::Class, kTopOnly},
     /* 48 */ {"stagDefineFont2", &tUnKnownTag::Class, kTopOnly},
     /* 49 */ {"stagGenCommand", &tUnKnownTag::Class, kTopOnly},
@@ -77,12 +95,12 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 53 */ {"", &tUnKnownTag::Class, kTopOnly},
     /* 54 */ {"", &tUnKnownTag::Class, kTopOnly},
     /* 55 */ {"", &tUnKnownTag::Class, kTopOnly},
-    /* 56 */ {"stagExportAssets", &tUnKnownTag::Class, kTopOnly},
-    /* 57 */ {"stagImportAssets", &tUnKnownTag::Class, kTopOnly},
+    /* 56 */ {"stagExportAssets", &tExportAssetsTag::Class, kTopOnly},
+    /* 57 */ {"stagImportAssets", &tImportAssetsTag::Class, kTopOnly},
     /* 58 */ {"stagEnableDebugger", &tEnableDebuggerTag::Class, kTopOnly},
     /* 59 */ {"stagDoInitActions", &tUnKnownTag::Class, kTopOnly},
-    /* 60 */ {"stagDefineVideoStream", &tUnKnownTag::Class, kBoth},
-    /* 61 */ {"stagVideoFrame", &tUnKnownTag::Class, kBoth},
+    /* 60 */ {"stagDefineVideoStream", &tDefineVideoStreamTag::Class, kBoth},
+    /* 61 */ {"stagVideoFrame", &tVideoFrameTag::Class, kBoth},
     /* 62 */ {"stagDefineFontInfo2", &tUnKnownTag::Class, kTopOnly},
     /* 63 */ {"", &tUnKnownTag::Class, kTopOnly},
     /* 64 */ {"stagEnableDebugger2", &tEnableDebugger2Tag::Class, kTopOnly},

@@ -55,6 +55,15 @@ std::vector<uint16_t> TagCodes(const tTagsItem& tags) {
     return codes;
 }
 
+// An entry of the list read at depth 0 (the top-level list, not a sprite's).
+bool HasTopLevelEntry(const test::LogCapture& log, int32_t code) {
+    const std::string text = CodeText(code);
+    for (const std::string& line : log.Lines()) {
+        if (line.compare(0, 2, "0 ") == 0 && line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 // Writes the document uncompressed, as swfcopy --uncompress does.
 std::vector<uint8_t> WriteUncompressed(tSWF& document) {
     document.Header()->SetCompressed(false);
@@ -105,7 +114,8 @@ void CheckMovie(const Json& expected) {
     // The declared count is replaced by the ShowFrame tags present, with an entry when they differ.
     EXPECT_EQ(tags.FrameCount(), showFrames);
     const bool declaredMatches = expected["frame_count"].get<int32_t>() == showFrames;
-    EXPECT_EQ(log.Has(ecMoreFrames) || log.Has(ecFewerFrames), !declaredMatches);
+    // Sprites check their own frame counts one level deeper; only the movie's own entry counts here.
+    EXPECT_EQ(HasTopLevelEntry(log, ecMoreFrames) || HasTopLevelEntry(log, ecFewerFrames), !declaredMatches);
 
     // Written uncompressed, read again and written again: the same bytes and tags.
     tSWFStream original;

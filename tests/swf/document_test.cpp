@@ -309,7 +309,10 @@ TEST(Tags, ClassesFollowTheCodeAndSpriteMode) {
     const Case cases[] = {
         {0, "tEndTag", "tEndTag"},
         {1, "tShowFrameTag", "tShowFrameTag"},
-        {2, nullptr, "tUnKnownTag"},
+        {2, "tDefineShapeTag", "tUnKnownTag"},
+        {26, "tPlaceObject2Tag", "tPlaceObject2Tag"},
+        {39, "tDefineSpriteTag", "tUnKnownTag"},
+        {61, "tVideoFrameTag", "tVideoFrameTag"},
         {58, "tEnableDebuggerTag", "tUnKnownTag"},
         {64, "tEnableDebugger2Tag", "tUnKnownTag"},
         {65, "tUnKnownTag", "tUnKnownTag"},

@@ -18,6 +18,9 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "swf/tags/T_DefineShape.h"
+#include "swf/tags/T_PlaceObject2.h"
+#include "swf/tags/T_SetBackgroundColor.h"
 
 namespace {
 
@@ -75,16 +78,16 @@ protected:
         return outcome;
     }
 
-    // A compressed version-8 movie: a raw background-colour tag and one frame.
+    // A compressed version-8 movie: a raw tag without a class (FreeCharacter) and one frame.
     static Bytes SmallMovie() {
         swf::tSWF document;
         document.Header()->SetVersion(8);
         document.Header()->FrameRect()->SetRect(0, 11000, 0, 8000);
         document.Header()->SetFrameRate(24.0f);
-        auto& background = *document.Tags()->ItemAs<swf::tUnKnownTag>(document.Tags()->AddTag(9));
-        swf::tSWFStream color;
-        color.WriteBytes("\x10\x20\x30", 3);
-        background.Dump().SetData(&color);
+        auto& raw = *document.Tags()->ItemAs<swf::tUnKnownTag>(document.Tags()->AddTag(3));
+        swf::tSWFStream bytes;
+        bytes.WriteBytes("\x10\x20\x30", 3);
+        raw.Dump().SetData(&bytes);
         document.Tags()->AddTag(1);
         swf::tSWFStream out;
         EXPECT_TRUE(document.Write(out));
@@ -111,7 +114,7 @@ TEST_F(Tools, SwfinfoJsonHasTheDocumentedKeys) {
     EXPECT_EQ(report["frameCount"], 1);
     EXPECT_EQ(report["declaredFrameCount"], 1);
     EXPECT_EQ(report["tags"], nlohmann::ordered_json::parse(R"([
-        {"code": 9, "name": "stagSetBackgroundColor", "class": "tUnKnownTag", "long": false, "length": 3},
+        {"code": 3, "name": "stagFreeCharacter", "class": "tUnKnownTag", "long": false, "length": 3},
         {"code": 1, "name": "stagShowFrame", "class": "tShowFrameTag", "long": false, "length": 0}])"));
     ASSERT_EQ(report["log"].size(), 1u);
     EXPECT_NE(report["log"][0].get<std::string>().find("Found unknown tag"), std::string::npos);
@@ -165,6 +168,40 @@ TEST_F(Tools, SwfcopyFailuresLeaveTheOutputAlone) {
                                        Quote(Path("x.swf").string())).status, 0);
     EXPECT_FALSE(fs::exists(Path("x.swf")));
     EXPECT_FALSE(fs::exists(Path("out.swf.partial")));
+}
+
+TEST_F(Tools, SwfinfoShowsTheFieldsOfParsedTags) {
+    swf::tSWF document;
+    document.Header()->SetCompressed(false);
+    auto& tags = *document.Tags();
+    tags.ItemAs<swf::tSetBackGroundColorTag>(tags.AddTag(9))->Color().SetRGBA(0x10, 0x20, 0x30);
+    auto& shape = *tags.ItemAs<swf::tDefineShape3Tag>(tags.AddTag(32));
+    shape.SetShapeId(1);
+    shape.ShapeBounds().SetRect(0, 200, 0, 100);
+    shape.Shapes().FillStyles().AddNew();
+    auto& place = *tags.ItemAs<swf::tPlaceObject2Tag>(tags.AddTag(26));
+    place.SetDepth(1);
+    place.SetHasCharacter(1);
+    place.SetCharacterId(1);
+    tags.AddTag(1);
+    swf::tSWFStream out;
+    ASSERT_TRUE(document.Write(out));
+    WriteBytes(Path("fields.swf"), Bytes(out.Memory(), out.Memory() + out.Size()));
+
+    const Outcome json = Run(SWFINFO_PROGRAM, "--json " + Quote(Path("fields.swf").string()));
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(json.out);
+    EXPECT_EQ(report["tags"][0]["fields"], nlohmann::ordered_json::parse(R"({"color": "#102030"})"));
+    EXPECT_EQ(report["tags"][1]["fields"], nlohmann::ordered_json::parse(R"({"shapeId": 1,
+        "bounds": {"xmin": 0, "xmax": 200, "ymin": 0, "ymax": 100}, "fillStyles": 1, "lineStyles": 0, "records": 0})"));
+    EXPECT_EQ(report["tags"][2]["fields"], nlohmann::ordered_json::parse(R"({"depth": 1, "move": false, "characterId": 1})"));
+    EXPECT_FALSE(report["tags"][3].contains("fields"));
+
+    const Outcome text = Run(SWFINFO_PROGRAM, Quote(Path("fields.swf").string()));
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("color #102030"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("shapeId 1, bounds (0 200 0 100), fillStyles 1, lineStyles 0, records 0"), std::string::npos)
+        << text.out;
 }
 
 }  // namespace

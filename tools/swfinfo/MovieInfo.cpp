@@ -85,6 +85,22 @@ Report Tags(const swf::tTagsItem& tags, const std::vector<TagFrame>& framing, co
     return list;
 }
 
+// A field value as text: strings bare, objects as their values in parentheses.
+std::string ValueText(const Report& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (!value.is_object()) return value.dump();
+    std::string text;
+    for (const auto& member : value) text += (text.empty() ? "(" : " ") + ValueText(member);
+    return text.empty() ? "()" : text + ")";
+}
+
+// A tag's "fields" as one line of "name value" pairs.
+std::string FieldsText(const Report& fields) {
+    std::string text;
+    for (const auto& [name, value] : fields.items()) text += (text.empty() ? "" : ", ") + name + " " + ValueText(value);
+    return text;
+}
+
 std::string Line(const char* format, auto... values) {
     char text[512];
     std::snprintf(text, sizeof text, format, values...);
@@ -144,6 +160,7 @@ std::string FormatText(const Report& report) {
         text += Line("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
                      name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
                      tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
+        if (tag.contains("fields")) text += "           " + FieldsText(tag["fields"]) + "\n";
     }
     if (!report["log"].empty()) {
         text += "  log:\n";

@@ -3,6 +3,8 @@
 #include <map>
 #include <string_view>
 
+#include "tools/swfinfo/ShapeSoundDetails.h"
+
 namespace swftools {
 
 namespace {
@@ -11,7 +13,29 @@ using DetailWriter = void (*)(const swf::tTag& tag, Report& entry, const InfoOpt
 
 // One line per tag class that reports more than its framing, keyed by class name.
 const std::map<std::string_view, DetailWriter>& DetailWriters() {
-    static const std::map<std::string_view, DetailWriter> writers = {};
+    static const std::map<std::string_view, DetailWriter> writers = {
+        {"tDefineShapeTag", &ShapeDetails},
+        {"tDefineShape2Tag", &ShapeDetails},
+        {"tDefineShape3Tag", &ShapeDetails},
+        {"tDefineMorphShapeTag", &MorphShapeDetails},
+        {"tPlaceObjectTag", &PlaceObjectDetails},
+        {"tPlaceObject2Tag", &PlaceObject2Details},
+        {"tReMoveObjectTag", &RemoveObjectDetails},
+        {"tReMoveObject2Tag", &RemoveObject2Details},
+        {"tSetBackGroundColorTag", &BackgroundColorDetails},
+        {"tFrameLabelTag", &FrameLabelDetails},
+        {"tDefineSpriteTag", &SpriteDetails},
+        {"tExportAssetsTag", &ExportAssetsDetails},
+        {"tImportAssetsTag", &ImportAssetsDetails},
+        {"tProtectTag", &ProtectDetails},
+        {"tDefineSoundTag", &DefineSoundDetails},
+        {"tStartSoundTag", &StartSoundDetails},
+        {"tSoundStreamHeadTag", &SoundStreamHeadDetails},
+        {"tSoundStreamHead2Tag", &SoundStreamHeadDetails},
+        {"tSoundStreamBlockTag", &SoundStreamBlockDetails},
+        {"tDefineVideoStreamTag", &VideoStreamDetails},
+        {"tVideoFrameTag", &VideoFrameDetails},
+    };
     return writers;
 }
 
