@@ -6,6 +6,7 @@
 #include "swf/actions/A_DefineFunction2.h"
 #include "swf/actions/A_GetURL.h"
 #include "swf/actions/A_GoToFrame2.h"
+#include "swf/actions/A_GoToLabel.h"
 #include "swf/actions/A_WaitForFrame.h"
 #include "tests/swf/action_test_util.h"
 
@@ -122,6 +123,17 @@ TEST(ActionTable, ShortPayloadsFailTheirRead) {
         EXPECT_EQ(list->Count(), 1);
         EXPECT_EQ(list->Action(0)->ActionCode(), c.Bytes[0]);
     }
+}
+
+TEST(ActionTable, PayloadTooLongForItsLengthFailsTheWrite) {
+    tActionsItem list(nullptr, kAnyStyle);
+    list.AddNew(0x8C);
+    list.ItemAs<tGoToLabelAction>(0)->Label().SetString(std::string(70000, 'x'));
+    tLogWatch log;
+    bool written = true;
+    WriteObject(list, &written);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(log.Count(ecCantWrite), 1);
 }
 
 TEST(ActionTable, ShortCodesHaveNoPayload) {
