@@ -35,7 +35,7 @@ public:
     tLogWatch() : start_(Debugger().Lines().size()) {}
 
     int Count(int32_t code) const {
-        const std::string text = " " + CodeText(code);
+        const std::string text = CodeText(code);
         int count = 0;
         const auto& lines = Debugger().Lines();
         for (size_t i = start_; i < lines.size(); ++i) count += lines[i].Text.find(text) != std::string::npos;
