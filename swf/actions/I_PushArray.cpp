@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "swf/actions/F_PushItems.h"
+#include "swf/core/SWF.h"
 
 namespace swf {
 
@@ -36,16 +37,10 @@ const tSWFClassRef* PropertyClassForValue(float value) {
 
 }  // namespace
 
-uint8_t tPushArrayItems::DocumentVersion() const {
-    // Without a document the newest version applies.
-    constexpr uint8_t kNewestVersion = 255;
-    return kNewestVersion;
-}
-
 // Old movies push property numbers for GetProperty and SetProperty as floats; they
 // are read as named property values, and every other float as a plain value.
 const tSWFClassRef* tPushArrayItems::ClassForFloat(tSWFStream& stream) const {
-    if (DocumentVersion() >= kFirstVersionWithoutProperties) return &tPOFloat::Class();
+    if (DocumentVersion(*this) >= kFirstVersionWithoutProperties) return &tPOFloat::Class();
     const uint32_t start = stream.Position();
     float value;
     if (stream.ReadFloat(value)) {

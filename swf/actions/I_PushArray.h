@@ -19,7 +19,6 @@ public:
 
 private:
     const tSWFClassRef* ClassForFloat(tSWFStream& stream) const;
-    uint8_t DocumentVersion() const;
 };
 
 }  // namespace swf

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/T_DoAction.h"
 
 namespace swf {
 
@@ -33,7 +34,7 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /*  9 */ {"stagSetBackgroundColor", &tUnKnownTag::Class, kTopOnly},
     /* 10 */ {"stagDefineFont", &tUnKnownTag::Class, kTopOnly},
     /* 11 */ {"stagDefineText", &tUnKnownTag::Class, kTopOnly},
-    /* 12 */ {"stagDoAction", &tUnKnownTag::Class, kBoth},
+    /* 12 */ {"stagDoAction", &tDoActionTag::Class, kBoth},
     /* 13 */ {"stagDefineFontInfo", &tUnKnownTag::Class, kTopOnly},
     /* 14 */ {"stagDefineSound", &tUnKnownTag::Class, kTopOnly},
     /* 15 */ {"stagStartSound", &tUnKnownTag::Class, kBoth},
@@ -80,7 +81,7 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 56 */ {"stagExportAssets", &tUnKnownTag::Class, kTopOnly},
     /* 57 */ {"stagImportAssets", &tUnKnownTag::Class, kTopOnly},
     /* 58 */ {"stagEnableDebugger", &tEnableDebuggerTag::Class, kTopOnly},
-    /* 59 */ {"stagDoInitActions", &tUnKnownTag::Class, kTopOnly},
+    /* 59 */ {"stagDoInitActions", &tDoInitActionsTag::Class, kTopOnly},
     /* 60 */ {"stagDefineVideoStream", &tUnKnownTag::Class, kBoth},
     /* 61 */ {"stagVideoFrame", &tUnKnownTag::Class, kBoth},
     /* 62 */ {"stagDefineFontInfo2", &tUnKnownTag::Class, kTopOnly},

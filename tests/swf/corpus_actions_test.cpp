@@ -7,6 +7,7 @@
 #include <map>
 #include <numeric>
 
+#include "swf/core/SWF.h"
 #include "tests/swf/action_test_util.h"
 #include "tests/swf/corpus_actions.h"
 
@@ -64,14 +65,16 @@ TEST(CorpusActions, BodiesReadAndRoundTrip) {
     std::vector<std::string> readFailures;
     for (const tActionBody& body : bodies) {
         SCOPED_TRACE(body.File);
+        tSWF document;
+        document.Header()->SetVersion(body.Version);
         tLogWatch log;
-        auto first = ReadActions(body.Bytes);
+        auto first = ReadActions(body.Bytes, &document);
         if (log.Count(ecCantRead) > 0) readFailures.push_back(body.File + ": " + log.Last());
         const int64_t consumed = std::accumulate(first->RecordSizes().begin(), first->RecordSizes().end(), int64_t{0});
         bool written = false;
         const tBytes bytes = WriteObject(*first, &written);
         ASSERT_TRUE(written);
-        auto second = ReadActions(bytes);
+        auto second = ReadActions(bytes, &document);
         ASSERT_EQ(Describe(*first), Describe(*second));
         ASSERT_EQ(WriteObject(*second), bytes);
 

@@ -4,6 +4,7 @@
 
 #include "swf/actions/A_Push.h"
 #include "swf/actions/F_PushItems.h"
+#include "swf/core/SWF.h"
 #include "tests/swf/action_test_util.h"
 
 namespace swf {
@@ -76,6 +77,56 @@ TEST(PushValues, EmptyPushHasNoValues) {
     auto list = ReadActions(bytes);
     EXPECT_EQ(log.Total(), 0) << log.Last();
     EXPECT_TRUE(ValueClasses(*list).empty());
+    EXPECT_EQ(WriteObject(*list), bytes);
+}
+
+TEST(PushValues, OldMoviesPushPropertyNumbers) {
+    tSWF version4;
+    version4.Header()->SetVersion(4);
+    tSWF version5;
+    version5.Header()->SetVersion(5);
+    struct tCase {
+        const char* Name;
+        tSWF* Document;
+        tBytes Float;
+        const char* Class;
+        tBytes Written;
+    };
+    const tCase cases[] = {
+        {"3.0 in version 4", &version4, {0x00, 0x00, 0x40, 0x40}, "tPOPYScale", {0x00, 0x00, 0x40, 0x40}},
+        {"3.5 in version 4", &version4, {0x00, 0x00, 0x60, 0x40}, "tPOFloat", {0x00, 0x00, 0x60, 0x40}},
+        {"22.0 in version 4", &version4, {0x00, 0x00, 0xB0, 0x41}, "tPOFloat", {0x00, 0x00, 0xB0, 0x41}},
+        {"-1.0 in version 4", &version4, {0x00, 0x00, 0x80, 0xBF}, "tPOFloat", {0x00, 0x00, 0x80, 0xBF}},
+        {"-0.0 in version 4", &version4, {0x00, 0x00, 0x00, 0x80}, "tPOPX", {0x00, 0x00, 0x00, 0x00}},
+        {"13.0 in version 4", &version4, {0x00, 0x00, 0x50, 0x41}, "tPOPName", {0x00, 0x00, 0x50, 0x41}},
+        {"15.0 in version 4", &version4, {0x00, 0x00, 0x70, 0x41}, "tPOPURL", {0x00, 0x00, 0x70, 0x41}},
+        {"16384.0 in version 4", &version4, {0x00, 0x00, 0x80, 0x46}, "tPOPWthIt", {0x00, 0x00, 0x80, 0x46}},
+        {"3.0 in version 5", &version5, {0x00, 0x00, 0x40, 0x40}, "tPOFloat", {0x00, 0x00, 0x40, 0x40}},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        tBytes payload = {0x01};
+        payload.insert(payload.end(), c.Float.begin(), c.Float.end());
+        tLogWatch log;
+        auto list = ReadActions(PushRecord(payload), c.Document);
+        EXPECT_EQ(log.Total(), 0) << log.Last();
+        EXPECT_EQ(ValueClasses(*list), std::vector<std::string>({c.Class}));
+        tBytes written = {0x01};
+        written.insert(written.end(), c.Written.begin(), c.Written.end());
+        EXPECT_EQ(WriteObject(*list), PushRecord(written));
+    }
+}
+
+TEST(PushValues, EveryTypeReadsAlikeInVersion4) {
+    tSWF version4;
+    version4.Header()->SetVersion(4);
+    const tBytes bytes = PushRecord(kEveryType);
+    auto list = ReadActions(bytes, &version4);
+    // The float 3.0 is a property number there; every other value keeps its class.
+    EXPECT_EQ(ValueClasses(*list),
+              std::vector<std::string>({"tPOString", "tPOPYScale", "tPONull", "tPONone", "tPOStoreRegister",
+                                        "tPOBoolean", "tPODouble", "tPOU32", "tPODictionaryU8", "tPODictionaryU16",
+                                        "tPOFloat"}));
     EXPECT_EQ(WriteObject(*list), bytes);
 }
 

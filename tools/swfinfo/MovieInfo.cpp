@@ -5,6 +5,7 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "tools/swfinfo/ActionDetails.h"
 #include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
@@ -144,6 +145,9 @@ std::string FormatText(const Report& report) {
         text += Line("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
                      name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
                      tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
+        if (tag.contains("actions")) {
+            for (const Report& action : tag["actions"]) text += "           " + FormatActionLine(action) + "\n";
+        }
     }
     if (!report["log"].empty()) {
         text += "  log:\n";

@@ -3,15 +3,26 @@
 #include <map>
 #include <string_view>
 
+#include "swf/tags/T_DoAction.h"
+#include "tools/swfinfo/ActionDetails.h"
+
 namespace swftools {
 
 namespace {
 
 using DetailWriter = void (*)(const swf::tTag& tag, Report& entry, const InfoOptions& options);
 
+template <class Tag>
+void ActionsOf(const swf::tTag& tag, Report& entry, const InfoOptions& options) {
+    if (options.actions) entry["actions"] = DescribeActions(static_cast<const Tag&>(tag).Actions());
+}
+
 // One line per tag class that reports more than its framing, keyed by class name.
 const std::map<std::string_view, DetailWriter>& DetailWriters() {
-    static const std::map<std::string_view, DetailWriter> writers = {};
+    static const std::map<std::string_view, DetailWriter> writers = {
+        {swf::tDoActionTag::kClassName, &ActionsOf<swf::tDoActionTag>},
+        {swf::tDoInitActionsTag::kClassName, &ActionsOf<swf::tDoInitActionsTag>},
+    };
     return writers;
 }
 
