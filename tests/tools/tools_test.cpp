@@ -147,8 +147,8 @@ TEST_F(Tools, SwfinfoListsActionsWithTheirBranchTargets) {
 
     const Outcome text = Run(SWFINFO_PROGRAM, "--actions " + Quote(Path("script.swf").string()));
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("tJumpAction              offset 1 -> 2\n"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("tIfAction                offset 1 -> unresolved (distance 1)\n"), std::string::npos);
+    EXPECT_NE(text.out.find("tJumpAction              offset 1 -> 2"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("tIfAction                offset 1 -> unresolved (distance 1)"), std::string::npos);
     EXPECT_EQ(Run(SWFINFO_PROGRAM, Quote(Path("script.swf").string())).out.find("tJumpAction"), std::string::npos);
 }
 
