@@ -8,6 +8,7 @@
 #include "swf/tags/T_DefineSound.h"
 #include "swf/tags/T_DefineSprite.h"
 #include "swf/tags/T_DefineVideoStream.h"
+#include "swf/tags/T_DoAction.h"
 #include "swf/tags/T_ExportAssets.h"
 #include "swf/tags/T_FrameLabel.h"
 #include "swf/tags/T_ImportAssets.h"
@@ -51,7 +52,7 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /*  9 */ {"stagSetBackgroundColor", &tSetBackGroundColorTag::Class, kTopOnly},
     /* 10 */ {"stagDefineFont", &tUnKnownTag::Class, kTopOnly},
     /* 11 */ {"stagDefineText", &tUnKnownTag::Class, kTopOnly},
-    /* 12 */ {"stagDoAction", &tUnKnownTag::Class, kBoth},
+    /* 12 */ {"stagDoAction", &tDoActionTag::Class, kBoth},
     /* 13 */ {"stagDefineFontInfo", &tUnKnownTag::Class, kTopOnly},
     /* 14 */ {"stagDefineSound", &tDefineSoundTag::Class, kTopOnly},
     /* 15 */ {"stagStartSound", &tStartSoundTag::Class, kBoth},
@@ -98,7 +99,7 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 56 */ {"stagExportAssets", &tExportAssetsTag::Class, kTopOnly},
     /* 57 */ {"stagImportAssets", &tImportAssetsTag::Class, kTopOnly},
     /* 58 */ {"stagEnableDebugger", &tEnableDebuggerTag::Class, kTopOnly},
-    /* 59 */ {"stagDoInitActions", &tUnKnownTag::Class, kTopOnly},
+    /* 59 */ {"stagDoInitActions", &tDoInitActionsTag::Class, kTopOnly},
     /* 60 */ {"stagDefineVideoStream", &tDefineVideoStreamTag::Class, kBoth},
     /* 61 */ {"stagVideoFrame", &tVideoFrameTag::Class, kBoth},
     /* 62 */ {"stagDefineFontInfo2", &tUnKnownTag::Class, kTopOnly},

@@ -17,10 +17,13 @@
 #endif
 
 #include "swf/core/F_Debugger.h"
+#include "swf/actions/A_If.h"
+#include "swf/actions/A_Jump.h"
 #include "swf/core/SWF.h"
 #include "swf/tags/T_DefineShape.h"
 #include "swf/tags/T_PlaceObject2.h"
 #include "swf/tags/T_SetBackgroundColor.h"
+#include "swf/tags/T_DoAction.h"
 
 namespace {
 
@@ -118,6 +121,38 @@ TEST_F(Tools, SwfinfoJsonHasTheDocumentedKeys) {
         {"code": 1, "name": "stagShowFrame", "class": "tShowFrameTag", "long": false, "length": 0}])"));
     ASSERT_EQ(report["log"].size(), 1u);
     EXPECT_NE(report["log"][0].get<std::string>().find("Found unknown tag"), std::string::npos);
+}
+
+TEST_F(Tools, SwfinfoListsActionsWithTheirBranchTargets) {
+    swf::tSWF document;
+    document.Header()->SetVersion(6);
+    auto& script = *document.Tags()->ItemAs<swf::tDoActionTag>(document.Tags()->AddTag(12));
+    swf::tActionsItem& actions = script.Actions();
+    actions.AddNew(0x99);
+    actions.ItemAs<swf::tJumpAction>(0)->SetIndexBranchOffset(2);
+    actions.AddNew(0x07);
+    actions.AddNew(0x9D);
+    actions.ItemAs<swf::tIfAction>(2)->SetBranchOffset(1);
+    actions.ItemAs<swf::tIfAction>(2)->SetResolved(false);
+    document.Tags()->AddTag(1);
+    swf::tSWFStream out;
+    ASSERT_TRUE(document.Write(out));
+    WriteBytes(Path("script.swf"), Bytes(out.Memory(), out.Memory() + out.Size()));
+
+    const Outcome json = Run(SWFINFO_PROGRAM, "--json " + Quote(Path("script.swf").string()));
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto report = nlohmann::ordered_json::parse(json.out);
+    EXPECT_EQ(report["tags"][0]["class"], "tDoActionTag");
+    EXPECT_EQ(report["tags"][0]["actions"], nlohmann::ordered_json::parse(R"([
+        {"index": 0, "code": 153, "class": "tJumpAction", "fields": "offset 1", "target": 2},
+        {"index": 1, "code": 7, "class": "tStopAction", "fields": ""},
+        {"index": 2, "code": 157, "class": "tIfAction", "fields": "offset 1", "target": {"unresolved": 1}}])"));
+
+    const Outcome text = Run(SWFINFO_PROGRAM, "--actions " + Quote(Path("script.swf").string()));
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("tJumpAction              offset 1 -> 2"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("tIfAction                offset 1 -> unresolved (distance 1)"), std::string::npos);
+    EXPECT_EQ(Run(SWFINFO_PROGRAM, Quote(Path("script.swf").string())).out.find("tJumpAction"), std::string::npos);
 }
 
 TEST_F(Tools, SwfinfoExitStatusTellsMissingAndDamagedFiles) {

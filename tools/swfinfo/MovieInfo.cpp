@@ -5,6 +5,7 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "tools/swfinfo/ActionDetails.h"
 #include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
@@ -161,6 +162,9 @@ std::string FormatText(const Report& report) {
                      name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
                      tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
         if (tag.contains("fields")) text += "           " + FieldsText(tag["fields"]) + "\n";
+        if (tag.contains("actions")) {
+            for (const Report& action : tag["actions"]) text += "           " + FormatActionLine(action) + "\n";
+        }
     }
     if (!report["log"].empty()) {
         text += "  log:\n";

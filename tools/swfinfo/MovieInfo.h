@@ -10,7 +10,8 @@
 namespace swftools {
 
 struct InfoOptions {
-    bool log = false;  // keep the message-log lines that reading produced
+    bool log = false;      // keep the message-log lines that reading produced
+    bool actions = false;  // list the actions of every tag that holds some
 };
 
 using Report = nlohmann::ordered_json;

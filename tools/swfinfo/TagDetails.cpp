@@ -4,12 +4,19 @@
 #include <string_view>
 
 #include "tools/swfinfo/ShapeSoundDetails.h"
+#include "swf/tags/T_DoAction.h"
+#include "tools/swfinfo/ActionDetails.h"
 
 namespace swftools {
 
 namespace {
 
 using DetailWriter = void (*)(const swf::tTag& tag, Report& entry, const InfoOptions& options);
+
+template <class Tag>
+void ActionsOf(const swf::tTag& tag, Report& entry, const InfoOptions& options) {
+    if (options.actions) entry["actions"] = DescribeActions(static_cast<const Tag&>(tag).Actions());
+}
 
 // One line per tag class that reports more than its framing, keyed by class name.
 const std::map<std::string_view, DetailWriter>& DetailWriters() {
@@ -35,6 +42,8 @@ const std::map<std::string_view, DetailWriter>& DetailWriters() {
         {"tSoundStreamBlockTag", &SoundStreamBlockDetails},
         {"tDefineVideoStreamTag", &VideoStreamDetails},
         {"tVideoFrameTag", &VideoFrameDetails},
+        {swf::tDoActionTag::kClassName, &ActionsOf<swf::tDoActionTag>},
+        {swf::tDoInitActionsTag::kClassName, &ActionsOf<swf::tDoInitActionsTag>},
     };
     return writers;
 }

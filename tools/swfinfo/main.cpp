@@ -23,8 +23,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     app.add_flag("--json", json, "one JSON object per file");
     app.add_flag("--log", options.log, "include the message-log lines that reading produced");
+    app.add_flag("--actions", options.actions, "list the actions of every tag that holds some");
     app.add_option("FILE", files, "SWF movies")->required();
     CLI11_PARSE(app, argc, argv);
+    // The JSON form always carries the actions; the text form lists them on request.
+    options.actions = options.actions || json;
 
     int status = 0;
     for (const std::string& file : files) {
