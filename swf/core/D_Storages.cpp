@@ -465,7 +465,8 @@ bool tSWFStream::WriteTagHeader(uint16_t code, bool forceLong, tSWFStream* body)
 }
 
 bool tSWFStream::ReadActionHeader(uint8_t& code, tSWFStream& body) {
-    code = U8();
+    // Without this check a body that ends without its End record would seem to end with one.
+    if (!ReadU8(code)) return false;
     if (code < 0x80) {
         body.Attach(nullptr, 0);
         return true;

@@ -1,0 +1,10 @@
+#include "swf/actions/A_Push.h"
+
+namespace swf {
+
+void tPushAction::CopyFieldsTo(tSWFObject& copy) const {
+    tAction::CopyFieldsTo(copy);
+    values_->MakeCopy(copy.Owner(), kAnyStyle, static_cast<tPushAction&>(copy).values_);
+}
+
+}  // namespace swf

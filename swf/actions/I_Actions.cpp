@@ -1,0 +1,271 @@
+#include "swf/actions/I_Actions.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "swf/actions/A_ConstantPool.h"
+#include "swf/actions/A_DefineFunction.h"
+#include "swf/actions/A_DefineFunction2.h"
+#include "swf/actions/A_GetURL.h"
+#include "swf/actions/A_GetURL2.h"
+#include "swf/actions/A_GoToFrame2.h"
+#include "swf/actions/A_GoToLabel.h"
+#include "swf/actions/A_GotoFrame.h"
+#include "swf/actions/A_If.h"
+#include "swf/actions/A_Jump.h"
+#include "swf/actions/A_NoPayload.h"
+#include "swf/actions/A_Push.h"
+#include "swf/actions/A_SetTarget.h"
+#include "swf/actions/A_StoreRegister2.h"
+#include "swf/actions/A_Try.h"
+#include "swf/actions/A_WaitForFrame.h"
+#include "swf/actions/A_WaitForFrame2.h"
+#include "swf/actions/A_With.h"
+#include "swf/core/F_Debugger.h"
+
+namespace swf {
+
+namespace {
+
+using tActionClassTable = std::array<const tSWFClassRef*, 256>;
+
+tActionClassTable BuildActionClassTable() {
+    tActionClassTable table;
+    table.fill(&tUnknownAction::Class());
+    for (const tActionClassEntry& entry : NoPayloadActionClasses()) table[entry.Code] = entry.Class;
+    const tActionClassEntry payloadClasses[] = {
+        {0x00, &tEndAction::Class()},
+        {0x81, &tGotoFrameAction::Class()},
+        {0x83, &tGetURLAction::Class()},
+        {0x87, &tStoreRegister2Action::Class()},
+        {0x88, &tConstantPoolAction::Class()},
+        {0x8A, &tWaitForFrameAction::Class()},
+        {0x8B, &tSetTargetAction::Class()},
+        {0x8C, &tGoToLabelAction::Class()},
+        {0x8D, &tWaitForFrame2Action::Class()},
+        {0x8E, &tDefineFunction2Action::Class()},
+        {0x8F, &tTryAction::Class()},
+        {0x94, &tWithAction::Class()},
+        {0x96, &tPushAction::Class()},
+        {0x99, &tJumpAction::Class()},
+        {0x9A, &tGetURL2Action::Class()},
+        {0x9B, &tDefineFunctionAction::Class()},
+        {0x9D, &tIfAction::Class()},
+        {0x9F, &tGoToFrame2Action::Class()},
+    };
+    for (const tActionClassEntry& entry : payloadClasses) table[entry.Code] = entry.Class;
+    return table;
+}
+
+bool FitsBranchField(int64_t value, bool isSigned) {
+    if (isSigned) return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+    return value >= 0 && value <= std::numeric_limits<uint16_t>::max();
+}
+
+// Bytes a record takes: the code alone below 0x80, otherwise code, length and payload.
+int32_t RecordSize(uint8_t code, uint32_t payloadSize) {
+    return code < 0x80 ? 1 : static_cast<int32_t>(std::min<uint64_t>(3ull + payloadSize, INT32_MAX));
+}
+
+}  // namespace
+
+const tSWFClassRef& ActionClassForCode(uint8_t code) {
+    static const tActionClassTable table = BuildActionClassTable();
+    return *table[code];
+}
+
+int64_t tBranchingAction::BranchDistance(int32_t n) const {
+    int64_t distance = 0;
+    for (int32_t m = 0; m <= n && m < count_; ++m) distance += branches_[static_cast<size_t>(m)].Stored;
+    return distance;
+}
+
+void tBranchingAction::CopyFieldsTo(tSWFObject& copy) const {
+    tAction::CopyFieldsTo(copy);
+    static_cast<tBranchingAction&>(copy).branches_ = branches_;
+}
+
+bool tBranchOffsetAction::Read(tSWFStream& stream) {
+    int16_t offset;
+    const bool ok = stream.ReadSI16(offset);
+    Branch(0).Stored = offset;
+    return ok;
+}
+
+bool tBranchOffsetAction::Write(tSWFStream& stream) { return stream.WriteSI16(BranchOffset()); }
+
+bool tUnknownAction::Read(tSWFStream& stream) {
+    data_.SetDumpSize(static_cast<uint32_t>(std::max(stream.Remaining(), 0)));
+    return data_.Read(stream);
+}
+
+bool tUnknownAction::Write(tSWFStream& stream) { return data_.Write(stream); }
+
+void tUnknownAction::CopyFieldsTo(tSWFObject& copy) const {
+    tAction::CopyFieldsTo(copy);
+    static_cast<tUnknownAction&>(copy).data_.SetData(&data_.StoredData());
+}
+
+int32_t tActionsItem::AddNew(uint8_t code) {
+    std::unique_ptr<tSWFItem> item;
+    if (!CreateItem(item, ActionClassForCode(code))) return -1;
+    static_cast<tAction&>(*item).SetActionCode(code);
+    Items().push_back(std::move(item));
+    return Count() - 1;
+}
+
+int32_t tActionsItem::OffsetToIndex(int32_t i, int32_t offset) const {
+    const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
+    int64_t s = 0;
+    if (offset >= 0) {
+        for (int32_t k = std::max(i + 1, 0); k <= last; ++k) {
+            if (s >= offset) return k;
+            s += recordSizes_[static_cast<size_t>(k)];
+        }
+        return 0;
+    }
+    for (int32_t k = std::min(i, last); k >= 0; --k) {
+        if (offset >= s) return k + 1;
+        s -= recordSizes_[static_cast<size_t>(k)];
+    }
+    return 0;
+}
+
+int32_t tActionsItem::IndexToOffset(int32_t i, int32_t k) const {
+    const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
+    const auto sum = [&](int32_t from, int32_t to) {
+        int64_t total = 0;
+        for (int32_t m = std::max(from, 0); m <= std::min(to, last); ++m) total += recordSizes_[static_cast<size_t>(m)];
+        return total;
+    };
+    int64_t offset = 0;
+    if (k < i) offset = -sum(k, i);
+    if (k > i) offset = sum(i + 1, k - 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
+}
+
+// A distance can be written for a target only when it is an action of the list or
+// its End record, and not the branch itself (whose distance would read as the next action).
+bool tActionsItem::IsEncodableTarget(int32_t i, int32_t k) const {
+    const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
+    return i >= 0 && i <= last && k >= 0 && k <= last && k != i;
+}
+
+void tActionsItem::ScanRecordSizes(tSWFStream& stream) {
+    const uint32_t start = stream.Position();
+    const bool wasOK = stream.IsOK();
+    recordSizes_.clear();
+    uint32_t recordStart;
+    for (;;) {
+        recordStart = stream.Position();
+        uint8_t code;
+        if (!stream.ReadU8(code) || code == 0) break;
+        if (code >= 0x80) {
+            uint16_t length;
+            if (!stream.ReadU16(length) || stream.Remaining() < length) break;
+            stream.SetPosition(stream.Position() + length);
+        }
+        recordSizes_.push_back(static_cast<int32_t>(stream.Position() - recordStart));
+    }
+    recordSizes_.push_back(static_cast<int32_t>(stream.Position() - recordStart));
+    stream.SetPosition(start);
+    if (wasOK) stream.ClearShortfall();
+}
+
+void tActionsItem::RebuildRecordSizes() {
+    recordSizes_.clear();
+    recordSizes_.reserve(Items().size() + 1);
+    for (const auto& item : Items()) {
+        tSWFStream payload;
+        item->Write(payload);
+        const auto* action = dynamic_cast<const tAction*>(item.get());
+        recordSizes_.push_back(RecordSize(action != nullptr ? action->ActionCode() : 0, payload.Size()));
+    }
+    recordSizes_.push_back(1);
+}
+
+void tActionsItem::ResolveBranches(int32_t index, tBranchingAction& action) {
+    for (int32_t n = 0; n < action.BranchCount(); ++n) {
+        tActionBranch& branch = action.Branch(n);
+        const int64_t distance = action.BranchDistance(n);
+        branch.Target = OffsetToIndex(index, static_cast<int32_t>(distance));
+        if (IndexToOffset(index, branch.Target) != distance) {
+            branch.Resolved = false;
+            Debugger().Log(&action, ecBranchOffset, lkWarning, action.ActionCode());
+        }
+    }
+}
+
+void tActionsItem::FixBranches(int32_t index, tBranchingAction& action) {
+    int64_t before = 0;
+    for (int32_t n = 0; n < action.BranchCount(); ++n) {
+        tActionBranch& branch = action.Branch(n);
+        if (branch.Resolved) {
+            const bool encodable = IsEncodableTarget(index, branch.Target);
+            const int64_t value = encodable ? IndexToOffset(index, branch.Target) - before : 0;
+            if (encodable && FitsBranchField(value, action.SignedBranches())) {
+                branch.Stored = static_cast<int32_t>(value);
+            } else {
+                Debugger().Log(&action, ecBranchOffset, lkWarning, action.ActionCode());
+            }
+        }
+        before += branch.Stored;
+    }
+}
+
+bool tActionsItem::Read(tSWFStream& stream) {
+    ScanRecordSizes(stream);
+    return tSWFItemsUnCountable::Read(stream);
+}
+
+bool tActionsItem::Write(tSWFStream& stream) {
+    RebuildRecordSizes();
+    writeIndex_ = 0;
+    return tSWFItemsUnCountable::Write(stream);
+}
+
+bool tActionsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
+    uint8_t code;
+    tSWFStream payload;
+    if (!stream.ReadActionHeader(code, payload)) return false;
+    if (!CreateItem(item, ActionClassForCode(code))) return false;
+    // Set before the payload is read: an action whose payload fails keeps its code,
+    // so writing the list back never puts an End record in the middle of it.
+    static_cast<tAction&>(*item).SetActionCode(code);
+    return ReadItemData(payload, *item);
+}
+
+bool tActionsItem::ReadItemData(tSWFStream& stream, tSWFItem& item) {
+    const auto* action = dynamic_cast<const tAction*>(&item);
+    const int32_t code = action != nullptr ? action->ActionCode() : 0;
+    if (dynamic_cast<const tUnknownAction*>(&item) != nullptr) Debugger().Log(&item, ecUnknownAction, lkWarning, code);
+    const bool ok = tSWFItemsUnCountable::ReadItemData(stream, item);
+    if (auto* branching = dynamic_cast<tBranchingAction*>(&item)) ResolveBranches(Count(), *branching);
+    if (ok && stream.Remaining() > 0) Debugger().Log(&item, ecRestTooLarge, lkWarning, stream.Remaining());
+    return ok;
+}
+
+bool tActionsItem::WriteItemData(tSWFStream& stream, tSWFItem& item) {
+    if (auto* branching = dynamic_cast<tBranchingAction*>(&item)) FixBranches(writeIndex_, *branching);
+    return tSWFItemsUnCountable::WriteItemData(stream, item);
+}
+
+bool tActionsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
+    tSWFStream payload;
+    const bool encoded = WriteItemData(payload, item);
+    ++writeIndex_;
+    if (!encoded) return false;
+    const auto* action = dynamic_cast<const tAction*>(&item);
+    if (stream.WriteActionHeader(action != nullptr ? action->ActionCode() : 0, &payload)) return true;
+    Debugger().Log(&item, ecCantWrite, lkError, static_cast<int32_t>(payload.Size()));
+    return false;
+}
+
+bool tActionsItem::IsTerminator(const tSWFItem& item) const { return dynamic_cast<const tEndAction*>(&item) != nullptr; }
+
+void tActionsItem::CopyFieldsTo(tSWFObject& copy) const {
+    tSWFItemsUnCountable::CopyFieldsTo(copy);
+    static_cast<tActionsItem&>(copy).recordSizes_ = recordSizes_;
+}
+
+}  // namespace swf

@@ -1,0 +1,90 @@
+#include "swf/actions/I_PushArray.h"
+
+#include <cmath>
+#include <typeinfo>
+
+#include "swf/actions/F_PushItems.h"
+
+namespace swf {
+
+namespace {
+
+constexpr uint8_t kFirstVersionWithoutProperties = 5;
+
+const tSWFClassRef* ClassForType(uint8_t type) {
+    switch (type) {
+        case ptString: return &tPOString::Class();
+        case ptFloat: return &tPOFloat::Class();
+        case ptNull: return &tPONull::Class();
+        case ptUndefined: return &tPONone::Class();
+        case ptRegister: return &tPOStoreRegister::Class();
+        case ptBoolean: return &tPOBoolean::Class();
+        case ptDouble: return &tPODouble::Class();
+        case ptInteger: return &tPOU32::Class();
+        case ptConstant8: return &tPODictionaryU8::Class();
+        case ptConstant16: return &tPODictionaryU16::Class();
+        default: return nullptr;
+    }
+}
+
+// The property class a float stands for, if it is a whole, non-negative property number.
+const tSWFClassRef* PropertyClassForValue(float value) {
+    constexpr float kLargestNumber = 65535.0f;
+    if (!(value >= 0.0f) || value > kLargestNumber || std::floor(value) != value) return nullptr;
+    return PushPropertyClass(static_cast<uint32_t>(value));
+}
+
+}  // namespace
+
+uint8_t tPushArrayItems::DocumentVersion() const {
+    // Without a document the newest version applies.
+    constexpr uint8_t kNewestVersion = 255;
+    return kNewestVersion;
+}
+
+// Old movies push property numbers for GetProperty and SetProperty as floats; they
+// are read as named property values, and every other float as a plain value.
+const tSWFClassRef* tPushArrayItems::ClassForFloat(tSWFStream& stream) const {
+    if (DocumentVersion() >= kFirstVersionWithoutProperties) return &tPOFloat::Class();
+    const uint32_t start = stream.Position();
+    float value;
+    if (stream.ReadFloat(value)) {
+        if (const tSWFClassRef* property = PropertyClassForValue(value)) return property;
+    }
+    stream.SetPosition(start);
+    stream.ClearShortfall();
+    return &tPOFloat::Class();
+}
+
+bool tPushArrayItems::Read(tSWFStream& stream) {
+    const bool ok = tSWFItemsUnCountable::Read(stream);
+    SetTerminator(nullptr);
+    return ok;
+}
+
+bool tPushArrayItems::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
+    if (stream.Remaining() == 0) {
+        item = std::make_unique<tSWFItem>(Owner(), ItemStyle());
+        return true;
+    }
+    uint8_t type;
+    if (!stream.ReadU8(type)) return false;
+    const tSWFClassRef* itemClass = type == ptFloat ? ClassForFloat(stream) : ClassForType(type);
+    if (itemClass == nullptr || !CreateItem(item, *itemClass)) return false;
+    return ReadItemData(stream, *item);
+}
+
+bool tPushArrayItems::WriteItem(tSWFStream& stream, tSWFItem& item) {
+    if (dynamic_cast<const tPOString*>(&item) != nullptr) {
+        if (!stream.WriteU8(ptString)) return false;
+    } else if (const auto* value = dynamic_cast<const tPushObject*>(&item)) {
+        if (!stream.WriteU8(value->TypeByte())) return false;
+        const auto* property = dynamic_cast<const tPushProperty*>(value);
+        if (property != nullptr && !stream.WriteFloat(static_cast<float>(property->Number()))) return false;
+    }
+    return WriteItemData(stream, item);
+}
+
+bool tPushArrayItems::IsTerminator(const tSWFItem& item) const { return typeid(item) == typeid(tSWFItem); }
+
+}  // namespace swf

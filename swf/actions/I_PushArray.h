@@ -1,0 +1,25 @@
+// The value list of a Push action: typed values filling the whole payload, with
+// no count and no terminator on the stream.
+#pragma once
+
+#include "swf/core/F_Lists.h"
+
+namespace swf {
+
+class tPushArrayItems : public tSWFItemsUnCountable {
+    SWF_CLASS(tPushArrayItems)
+public:
+    tPushArrayItems(tSWF* owner, uint8_t style) : tSWFItemsUnCountable(owner, style, tSWFItem::Class()) {}
+
+    bool Read(tSWFStream& stream) override;
+    bool ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef& itemClass) override;
+    bool WriteItem(tSWFStream& stream, tSWFItem& item) override;
+    // The end of the payload is the only terminator; it is marked by a plain item.
+    bool IsTerminator(const tSWFItem& item) const override;
+
+private:
+    const tSWFClassRef* ClassForFloat(tSWFStream& stream) const;
+    uint8_t DocumentVersion() const;
+};
+
+}  // namespace swf
