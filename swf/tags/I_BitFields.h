@@ -1,0 +1,15 @@
+// Bit fields held in wider members: a value that does not fit its field fails
+// the write instead of being cut.
+#pragma once
+
+#include <cstdint>
+
+#include "swf/core/D_Storages.h"
+
+namespace swf {
+
+inline bool WriteBitField(tSWFStream& stream, uint32_t value, uint32_t bits) {
+    return BitsNeeded(value, false) <= bits && stream.WriteUB(value, bits);
+}
+
+}  // namespace swf
