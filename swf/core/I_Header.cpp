@@ -1,5 +1,6 @@
 #include "swf/core/I_Header.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "swf/core/D_ZLib2SWF.h"
@@ -22,6 +23,13 @@ constexpr uint8_t kFirstCompressedVersion = 6;
 constexpr float kFrameRateScale = 256.0f;
 constexpr float kFrameRateLimit = 65536.0f / kFrameRateScale;
 
+// "#" and the decimal value of each byte, run together: how the log shows a bad signature.
+std::string ByteValues(std::initializer_list<uint8_t> bytes) {
+    std::string text;
+    for (uint8_t byte : bytes) text.append("#").append(std::to_string(byte));
+    return text;
+}
+
 bool WriteFrameRate(tSWFStream& stream, float rate) {
     if (!(rate >= 0.0f && rate < kFrameRateLimit)) return false;
     return stream.WriteU16(static_cast<uint16_t>(rate * kFrameRateScale));
@@ -41,14 +49,14 @@ void tHeaderItem::SetVersion(uint8_t version) {
 bool tHeaderItem::ReadSignature(tSWFStream& stream) {
     const uint8_t mark = stream.U8();
     if (mark != kCompressedMark && mark != kPlainMark) {
-        Debugger().Log(this, ecInvalidCompressionFlag, lkError, 0, "#" + std::to_string(mark));
+        Debugger().Log(this, ecInvalidCompressionFlag, lkError, 0, ByteValues({mark}));
         return false;
     }
     compressed_ = mark == kCompressedMark;
     const uint16_t tail = stream.U16();
     if (tail != kSignatureTail) {
-        Debugger().Log(this, ecInvalidFileHeader, lkError, 0,
-                       "#" + std::to_string(tail & 0xFF) + "#" + std::to_string(tail >> 8));
+        const auto first = static_cast<uint8_t>(tail & 0xFF), second = static_cast<uint8_t>(tail >> 8);
+        Debugger().Log(this, ecInvalidFileHeader, lkError, 0, ByteValues({first, second}));
         return false;
     }
     return true;

@@ -317,7 +317,9 @@ TEST(Tags, ClassesFollowTheCodeAndSpriteMode) {
     };
     for (const Case& c : cases) {
         list.SetSpriteMode(false);
-        if (c.topLevel != nullptr) EXPECT_STREQ(list.ClassForCode(c.code).Name, c.topLevel) << c.code;
+        if (c.topLevel != nullptr) {
+            EXPECT_STREQ(list.ClassForCode(c.code).Name, c.topLevel) << c.code;
+        }
         list.SetSpriteMode(true);
         EXPECT_STREQ(list.ClassForCode(c.code).Name, c.inSprite) << c.code;
     }
@@ -384,7 +386,9 @@ TEST(Tags, TruncatedRecordsEndTheListWithAnEndTag) {
         EXPECT_EQ(document.Tags()->Count(), c.tagsKept);
         ASSERT_NE(document.Tags()->Terminator(), nullptr);
         EXPECT_STREQ(document.Tags()->Terminator()->ClassName(), "tEndTag");
-        if (c.logged != nullptr) EXPECT_TRUE(read.Logged(c.logged));
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(read.Logged(c.logged));
+        }
         // Whatever was kept writes back as a well-formed list.
         document.Header()->SetCompressed(false);
         EXPECT_EQ(WriteMovie(document), PlainMovie({0x01, 0x00, 0x40, 0x00, 0x00, 0x00}));
