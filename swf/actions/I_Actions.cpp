@@ -67,6 +67,28 @@ int32_t RecordSize(uint8_t code, uint32_t payloadSize) {
     return code < 0x80 ? 1 : static_cast<int32_t>(std::min<uint64_t>(3ull + payloadSize, INT32_MAX));
 }
 
+// Payloads are encoded into scratch streams that start with room to spare: the
+// lists inside a payload would otherwise grow the stream by a large step each time.
+constexpr uint32_t kPayloadRoom = 256;
+
+void OpenScratch(tSWFStream& scratch) {
+    scratch.SetSize(kPayloadRoom);
+    scratch.SetPosition(0);
+}
+
+void CloseScratch(tSWFStream& scratch) { scratch.SetSize(scratch.Position() + (scratch.BitsLeft() < 8 ? 1 : 0)); }
+
+bool IsBranchingClass(const tSWFClassRef& actionClass) {
+    return &actionClass == &tJumpAction::Class() || &actionClass == &tIfAction::Class() ||
+           &actionClass == &tWithAction::Class() || &actionClass == &tDefineFunctionAction::Class() ||
+           &actionClass == &tDefineFunction2Action::Class() || &actionClass == &tTryAction::Class();
+}
+
+tBranchingAction* AsBranching(tAction& action, const tSWFClassRef* madeFrom) {
+    if (madeFrom == nullptr) return dynamic_cast<tBranchingAction*>(&action);
+    return IsBranchingClass(*madeFrom) ? static_cast<tBranchingAction*>(&action) : nullptr;
+}
+
 }  // namespace
 
 const tSWFClassRef& ActionClassForCode(uint8_t code) {
@@ -177,7 +199,9 @@ void tActionsItem::RebuildRecordSizes() {
     recordSizes_.reserve(Items().size() + 1);
     for (const auto& item : Items()) {
         tSWFStream payload;
+        OpenScratch(payload);
         item->Write(payload);
+        CloseScratch(payload);
         const auto* action = dynamic_cast<const tAction*>(item.get());
         recordSizes_.push_back(RecordSize(action != nullptr ? action->ActionCode() : 0, payload.Size()));
     }
@@ -228,20 +252,30 @@ bool tActionsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item,
     uint8_t code;
     tSWFStream payload;
     if (!stream.ReadActionHeader(code, payload)) return false;
-    if (!CreateItem(item, ActionClassForCode(code))) return false;
+    const tSWFClassRef& actionClass = ActionClassForCode(code);
+    if (!CreateItem(item, actionClass)) return false;
     // Set before the payload is read: an action whose payload fails keeps its code,
     // so writing the list back never puts an End record in the middle of it.
-    static_cast<tAction&>(*item).SetActionCode(code);
-    return ReadItemData(payload, *item);
+    auto& action = static_cast<tAction&>(*item);
+    action.SetActionCode(code);
+    return ReadActionData(payload, action, &actionClass);
 }
 
 bool tActionsItem::ReadItemData(tSWFStream& stream, tSWFItem& item) {
-    const auto* action = dynamic_cast<const tAction*>(&item);
-    const int32_t code = action != nullptr ? action->ActionCode() : 0;
-    if (dynamic_cast<const tUnknownAction*>(&item) != nullptr) Debugger().Log(&item, ecUnknownAction, lkWarning, code);
-    const bool ok = tSWFItemsUnCountable::ReadItemData(stream, item);
-    if (auto* branching = dynamic_cast<tBranchingAction*>(&item)) ResolveBranches(Count(), *branching);
-    if (ok && stream.Remaining() > 0) Debugger().Log(&item, ecRestTooLarge, lkWarning, stream.Remaining());
+    auto* action = dynamic_cast<tAction*>(&item);
+    if (action == nullptr) return tSWFItemsUnCountable::ReadItemData(stream, item);
+    return ReadActionData(stream, *action, nullptr);
+}
+
+// `madeFrom` is the class the action was just made from, when known: it answers
+// the class questions below without a type query per record.
+bool tActionsItem::ReadActionData(tSWFStream& payload, tAction& action, const tSWFClassRef* madeFrom) {
+    const bool unknown = madeFrom != nullptr ? madeFrom == &tUnknownAction::Class()
+                                             : dynamic_cast<const tUnknownAction*>(&action) != nullptr;
+    if (unknown) Debugger().Log(&action, ecUnknownAction, lkWarning, action.ActionCode());
+    const bool ok = tSWFItemsUnCountable::ReadItemData(payload, action);
+    if (tBranchingAction* branching = AsBranching(action, madeFrom)) ResolveBranches(Count(), *branching);
+    if (ok && payload.Remaining() > 0) Debugger().Log(&action, ecRestTooLarge, lkWarning, payload.Remaining());
     return ok;
 }
 
@@ -252,7 +286,9 @@ bool tActionsItem::WriteItemData(tSWFStream& stream, tSWFItem& item) {
 
 bool tActionsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
     tSWFStream payload;
+    OpenScratch(payload);
     const bool encoded = WriteItemData(payload, item);
+    CloseScratch(payload);
     ++writeIndex_;
     if (!encoded) return false;
     const auto* action = dynamic_cast<const tAction*>(&item);

@@ -118,6 +118,7 @@ protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
 
 private:
+    bool ReadActionData(tSWFStream& payload, tAction& action, const tSWFClassRef* madeFrom);
     void ScanRecordSizes(tSWFStream& stream);
     void RebuildRecordSizes();
     bool IsEncodableTarget(int32_t i, int32_t k) const;
