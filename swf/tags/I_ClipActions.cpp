@@ -16,7 +16,7 @@ constexpr uint32_t kEventMask = (1u << kClipEventCount) - 1;
 // ---- event flags ----
 
 uint32_t tClipEventFlagsItem::Value() const {
-    uint32_t value = 0;
+    uint32_t value = otherBits_;
     for (size_t bit = 0; bit < flags_.size(); ++bit) {
         if (flags_[bit] == 1) value |= 1u << bit;
     }
@@ -25,6 +25,7 @@ uint32_t tClipEventFlagsItem::Value() const {
 
 void tClipEventFlagsItem::SetValue(uint32_t value) {
     for (size_t bit = 0; bit < flags_.size(); ++bit) flags_[bit] = (value >> bit) & 1u;
+    otherBits_ = value & ~kEventMask;
 }
 
 bool tClipEventFlagsItem::WideForm() const { return DocumentVersion(*this) >= kFirstWideVersion; }
@@ -36,18 +37,23 @@ bool tClipEventFlagsItem::Read(tSWFStream& stream) {
     } else {
         value = stream.U16();
     }
-    SetValue(value & kEventMask);
+    SetValue(value);
     return stream.IsOK();
 }
 
+// Events that two bytes cannot hold fail the write: dropping them could turn a
+// record into an end record and lose every record after it.
 bool tClipEventFlagsItem::Write(tSWFStream& stream) {
     const uint32_t value = Value();
-    return WideForm() ? stream.WriteU32(value) : stream.WriteU16(static_cast<uint16_t>(value));
+    if (WideForm()) return stream.WriteU32(value);
+    return value <= 0xFFFF && stream.WriteU16(static_cast<uint16_t>(value));
 }
 
 void tClipEventFlagsItem::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItem::CopyFieldsTo(copy);
-    static_cast<tClipEventFlagsItem&>(copy).flags_ = flags_;
+    auto& flags = static_cast<tClipEventFlagsItem&>(copy);
+    flags.flags_ = flags_;
+    flags.otherBits_ = otherBits_;
 }
 
 // ---- one clip action record ----

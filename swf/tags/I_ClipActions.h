@@ -1,5 +1,7 @@
 // Clip actions of PlaceObject2: scripts a placed sprite runs on clip events.
-// The event flags take two bytes before SWF 6 and four from SWF 6 on.
+// The event flags take two bytes before SWF 6 and four from SWF 6 on. Events of
+// later versions (construct, bit 18, from SWF 7) are kept as stored bits: a
+// record for such an event alone is not an end record.
 #pragma once
 
 #include <array>
@@ -24,9 +26,10 @@ class tClipEventFlagsItem : public tSWFItem {
 public:
     using tSWFItem::tSWFItem;
 
-    // The events as an 18-bit value; bits above are not held.
+    // The events as stored: the 18 known events from their bytes, higher bits as read.
     uint32_t Value() const;
     void SetValue(uint32_t value);
+    uint32_t OtherBits() const { return otherBits_; }
     // One byte per event; an event is set when its byte is exactly 1.
     uint8_t Flag(tClipEvent event) const { return flags_[static_cast<size_t>(event)]; }
     void SetFlag(tClipEvent event, uint8_t value) { flags_[static_cast<size_t>(event)] = value; }
@@ -43,6 +46,7 @@ protected:
 
 private:
     std::array<uint8_t, kClipEventCount> flags_{};
+    uint32_t otherBits_ = 0;
 };
 
 class tClipActionsRecordItem : public tSWFItem {

@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "TagBytes.h"
 #include "swf/core/SWF.h"
+#include "swf/tags/T_DefineSprite.h"
 #include "swf/tags/T_ExportAssets.h"
 #include "swf/tags/T_FrameLabel.h"
 #include "swf/tags/T_ImportAssets.h"
@@ -135,15 +136,30 @@ TEST(DisplayListTagsTest, ClipEventFlagsWidenFromVersion6) {
     EXPECT_EQ(WrittenBytes(*orphan), ClipActionsBody(true));
 }
 
-TEST(DisplayListTagsTest, ClipEventFlagsHoldEighteenBits) {
+TEST(DisplayListTagsTest, ClipEventFlagsKeepEventsOfLaterVersions) {
     tClipEventFlagsItem flags(nullptr, kAnyStyle);
     tSWFStream in;
-    Load(in, {0xFF, 0xFF, 0xFF, 0xFF});
+    Load(in, {0xFF, 0xFF, 0x07, 0x00});
     ASSERT_TRUE(flags.Read(in));
-    EXPECT_EQ(flags.Value(), 0x3FFFFu);
-    EXPECT_EQ(WrittenBytes(flags), (Bytes{0xFF, 0xFF, 0x03, 0x00}));
+    EXPECT_EQ(flags.Flag(ceKeyPress), 1);
+    EXPECT_EQ(flags.OtherBits(), 0x40000u);
+    EXPECT_EQ(WrittenBytes(flags), (Bytes{0xFF, 0xFF, 0x07, 0x00}));
     flags.SetFlag(ceKeyPress, 2);  // only a byte of exactly 1 sets the event
-    EXPECT_EQ(flags.Value(), 0x1FFFFu);
+    EXPECT_EQ(flags.Value(), 0x5FFFFu);
+
+    // A record for the construct event alone (bit 18) is not the end record.
+    tClipActionsRecordItem construct(nullptr, kAnyStyle);
+    Load(in, {0x00, 0x00, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00});
+    ASSERT_TRUE(construct.Read(in));
+    EXPECT_FALSE(construct.IsEmpty());
+    EXPECT_EQ(in.Position(), in.Size());
+
+    // Two bytes cannot hold drag out (bit 16): the write fails rather than dropping it.
+    auto v5 = Document(5);
+    auto narrow = flags.MakeCopy<tClipEventFlagsItem>(v5.get(), kAnyStyle);
+    narrow->SetValue(1u << ceDragOut);
+    tSWFStream out;
+    EXPECT_FALSE(narrow->Write(out));
 }
 
 TEST(DisplayListTagsTest, KeyPressRecordOfSizeZeroHasNoKeyCode) {
@@ -212,6 +228,24 @@ TEST(DisplayListTagsTest, NamedAnchorNeedsVersion6) {
     tFrameLabelTag plain(nullptr, kAnyStyle);
     EXPECT_EQ(RoundTrip(plain, {'f', 0x00}), (Bytes{'f', 0x00}));
     EXPECT_FALSE(plain.HasNamedAnchorFlag());
+}
+
+TEST(DisplayListTagsTest, SpriteParsesOnlyControlTags) {
+    // Sprite 3 with one frame: a DefineShape (code 2), a RemoveObject2, ShowFrame, End.
+    const Bytes body = {0x03, 0x00, 0x01, 0x00, 0x83, 0x00, 0xAA, 0xBB, 0xCC,
+                        0x02, 0x07, 0x05, 0x00, 0x40, 0x00, 0x00, 0x00};
+    tDefineSpriteTag sprite(nullptr, kAnyStyle);
+    test::LogCapture log;
+    EXPECT_EQ(RoundTrip(sprite, body), body);
+    EXPECT_EQ(sprite.SpriteId(), 3);
+    ASSERT_EQ(sprite.Tags().Count(), 3);
+    EXPECT_STREQ(sprite.Tags().Tag(0)->ClassName(), "tUnKnownTag");
+    EXPECT_STREQ(sprite.Tags().Tag(1)->ClassName(), "tReMoveObject2Tag");
+    EXPECT_TRUE(log.Has(ecUnknownTag));
+
+    auto copy = sprite.MakeCopy<tDefineSpriteTag>(nullptr, kAnyStyle);
+    EXPECT_TRUE(copy->Tags().SpriteMode());
+    EXPECT_EQ(WrittenBytes(*copy), body);
 }
 
 TEST(DisplayListTagsTest, ShortBodiesFailTheRead) {
