@@ -5,6 +5,7 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "swf/core/SWFTable.h"
 #include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
@@ -85,6 +86,15 @@ Report Tags(const swf::tTagsItem& tags, const std::vector<TagFrame>& framing, co
     return list;
 }
 
+// The counts a host shows, under their names and in its order.
+Report Stats(swf::tTagsItem& tags) {
+    const swf::tSWFTable table(&tags);
+    const swf::tSWFTable::tHostCounts counts = table.HostCounts();
+    Report stats = Report::object();
+    for (size_t i = 0; i < counts.size(); ++i) stats[swf::tSWFTable::HostCountNames()[i]] = counts[i];
+    return stats;
+}
+
 std::string Line(const char* format, auto... values) {
     char text[512];
     std::snprintf(text, sizeof text, format, values...);
@@ -117,6 +127,7 @@ Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const Inf
     report["frameCount"] = document.Tags()->FrameCount();
     report["declaredFrameCount"] = tagsRead ? DeclaredFrameCount(stream) : 0;
     report["tags"] = Tags(*document.Tags(), tagsRead ? TopLevelFraming(stream) : std::vector<TagFrame>{}, options);
+    if (options.stats) report["stats"] = Stats(*document.Tags());
     report["log"] = std::move(log);
     return report;
 }
@@ -144,6 +155,13 @@ std::string FormatText(const Report& report) {
         text += Line("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
                      name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
                      tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
+    }
+    if (report.contains("stats")) {
+        text += "  stats:       ";
+        for (const auto& count : report["stats"].items()) {
+            text += Line(" %s %d", count.key().c_str(), count.value().get<int>());
+        }
+        text += "\n";
     }
     if (!report["log"].empty()) {
         text += "  log:\n";

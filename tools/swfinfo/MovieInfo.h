@@ -10,7 +10,8 @@
 namespace swftools {
 
 struct InfoOptions {
-    bool log = false;  // keep the message-log lines that reading produced
+    bool log = false;    // keep the message-log lines that reading produced
+    bool stats = false;  // add the statistics table's counts
 };
 
 using Report = nlohmann::ordered_json;
