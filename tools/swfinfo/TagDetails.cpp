@@ -3,6 +3,8 @@
 #include <map>
 #include <string_view>
 
+#include "tools/swfinfo/CharacterDetails.h"
+
 namespace swftools {
 
 namespace {
@@ -11,7 +13,25 @@ using DetailWriter = void (*)(const swf::tTag& tag, Report& entry, const InfoOpt
 
 // One line per tag class that reports more than its framing, keyed by class name.
 const std::map<std::string_view, DetailWriter>& DetailWriters() {
-    static const std::map<std::string_view, DetailWriter> writers = {};
+    static const std::map<std::string_view, DetailWriter> writers = {
+        {"tJPEGTablesTag", JPEGTablesDetails},
+        {"tDefineBitsTag", JPEGPictureDetails},
+        {"tDefineBitsJPEG2Tag", JPEGPictureDetails},
+        {"tDefineBitsJPEG3Tag", JPEG3Details},
+        {"tDefineBitsLossLessTag", LosslessDetails},
+        {"tDefineBitsLossLess2Tag", LosslessDetails},
+        {"tDefineFontTag", FontDetails},
+        {"tDefineFont2Tag", Font2Details},
+        {"tDefineFontInfoTag", FontInfoDetails},
+        {"tDefineFontInfo2Tag", FontInfoDetails},
+        {"tDefineTextTag", TextDetails},
+        {"tDefineText2Tag", TextDetails},
+        {"tDefineEditTextTag", EditTextDetails},
+        {"tDefineButtonTag", ButtonDetails},
+        {"tDefineButton2Tag", Button2Details},
+        {"tDefineButtonSoundTag", ButtonSoundDetails},
+        {"tDefineButtonCXFormTag", ButtonCxformDetails},
+    };
     return writers;
 }
 
