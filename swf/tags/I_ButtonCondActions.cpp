@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "swf/tags/I_BitFields.h"
+
 namespace swf {
 
 namespace {
@@ -42,8 +44,7 @@ bool tButtonCondActionItem::Read(tSWFStream& stream) {
 }
 
 bool tButtonCondActionItem::Write(tSWFStream& stream) {
-    if (conditionsA_ > 0x7F) return false;
-    stream.WriteUB(conditionsA_, kConditionsABits);
+    if (!WriteBitField(stream, conditionsA_, kConditionsABits)) return false;
     for (uint8_t bit : conditionsB_) stream.WriteBit(bit != 0);
     if (!stream.IsOK()) return false;
     return IsEmpty() || actions_->Write(stream);

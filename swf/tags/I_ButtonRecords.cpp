@@ -1,6 +1,7 @@
 #include "swf/tags/I_ButtonRecords.h"
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
@@ -53,7 +54,7 @@ bool tButtonRecord::Read(tSWFStream& stream) {
 }
 
 bool tButtonRecord::Write(tSWFStream& stream) {
-    if (!stream.WriteUB(reserved_, kReservedBits)) return false;
+    if (!WriteBitField(stream, reserved_, kReservedBits)) return false;
     for (uint8_t flag : {stateHitTest_, stateDown_, stateOver_, stateUp_}) stream.WriteBit(flag != 0);
     if (IsEmpty()) return stream.IsOK();
     stream.WriteU16(characterId_);

@@ -4,6 +4,7 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/F_Notifier.h"
+#include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
@@ -154,12 +155,12 @@ bool tTextRecordType1Item::Read(tSWFStream& stream) {
 }
 
 bool tTextRecordType1Item::Write(tSWFStream& stream) {
-    stream.WriteUB(textRecordType_, 1);
-    stream.WriteUB(reserved_, 3);
-    stream.WriteUB(hasFont_, 1);
+    stream.WriteBit(textRecordType_ != 0);
+    if (!WriteBitField(stream, reserved_, 3)) return false;
+    stream.WriteBit(hasFont_ != 0);
     stream.WriteBit(color_ != nullptr);
-    stream.WriteUB(hasYOffset_, 1);
-    stream.WriteUB(hasXOffset_, 1);
+    stream.WriteBit(hasYOffset_ != 0);
+    stream.WriteBit(hasXOffset_ != 0);
     if (hasFont_) stream.WriteU16(fontId_);
     if (color_ && !color_->Write(stream)) return false;
     if (hasXOffset_) stream.WriteSI16(xOffset_);

@@ -1,6 +1,7 @@
 #include "swf/tags/T_DefineButton.h"
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
@@ -71,10 +72,9 @@ bool tDefineButton2Tag::Read(tSWFStream& stream) {
 }
 
 bool tDefineButton2Tag::Write(tSWFStream& stream) {
-    if (reserved_ > 0x7F) return false;
     stream.WriteU16(ButtonId());
-    stream.WriteUB(reserved_, kReservedBits);
-    stream.WriteUB(trackAsMenu_, 1);
+    if (!WriteBitField(stream, reserved_, kReservedBits)) return false;
+    stream.WriteBit(trackAsMenu_ != 0);
     stream.WriteU16(0);
     if (!stream.IsOK() || !Characters().Write(stream)) return false;
     if (condActions_->Count() == 0) return true;
