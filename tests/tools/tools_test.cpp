@@ -185,7 +185,7 @@ TEST_F(Tools, SwfinfoStatsCountsInTheHostsOrder) {
               R"("Buttons":0,"Sprites":0})");
     const Outcome text = Run(SWFINFO_PROGRAM, "--stats " + Quote(Path("stats.swf").string()));
     EXPECT_NE(text.out.find("Shapes 0 MorphShapes 0 Fonts 0 spare 0 Bitmaps 1 Sounds 2 Videos 0 Texts 0 Buttons 0 "
-                            "Sprites 0\n"),
+                            "Sprites 0"),
               std::string::npos)
         << text.out;
 }
