@@ -100,7 +100,13 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 64 */ {"stagEnableDebugger2", &tEnableDebugger2Tag::Class, kTopOnly},
 };
 
-bool IsRawTag(const tSWFItem& item) { return typeid(item) == typeid(tUnKnownTag); }
+// Class tests compare exact classes: End, ShowFrame and the raw tag have no subclasses
+// of their own (the debugger tags are known codes), and a type comparison is far
+// cheaper than a cast for every tag of a large movie.
+template <class T>
+bool IsExactly(const tSWFItem& item) {
+    return typeid(item) == typeid(T);
+}
 
 }  // namespace
 
@@ -139,12 +145,12 @@ int32_t tTagsItem::AddTag(uint16_t code) {
 int32_t tTagsItem::ShowFrameCount() const {
     int32_t count = 0;
     for (const auto& item : Items()) {
-        if (dynamic_cast<const tShowFrameTag*>(item.get()) != nullptr) ++count;
+        if (IsExactly<tShowFrameTag>(*item)) ++count;
     }
     return count;
 }
 
-bool tTagsItem::IsTerminator(const tSWFItem& item) const { return dynamic_cast<const tEndTag*>(&item) != nullptr; }
+bool tTagsItem::IsTerminator(const tSWFItem& item) const { return IsExactly<tEndTag>(item); }
 
 bool tTagsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
     tSWFStream body;
@@ -152,7 +158,9 @@ bool tTagsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, co
     bool longForm = false;
     // A header that cannot be framed closes the list with an End tag of its own.
     const bool framed = stream.ReadTagHeader(code, longForm, body);
-    if (!CreateItem(item, framed ? ClassForCode(code) : tEndTag::Class())) return false;
+    const tSWFClassRef& tagClass = framed ? ClassForCode(code) : tEndTag::Class();
+    if (!CreateItem(item, tagClass)) return false;
+    if (&tagClass == &tShowFrameTag::Class()) ++showFramesRead_;
     auto& tag = static_cast<tTag&>(*item);
     if (framed) {
         tag.SetTagCode(code);
@@ -162,7 +170,7 @@ bool tTagsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, co
 }
 
 bool tTagsItem::ReadItemData(tSWFStream& body, tSWFItem& item) {
-    if (IsRawTag(item)) Debugger().Log(this, ecUnknownTag, lkWarning, static_cast<tTag&>(item).TagCode());
+    if (IsExactly<tUnKnownTag>(item)) Debugger().Log(this, ecUnknownTag, lkWarning, static_cast<tTag&>(item).TagCode());
     const bool ok = tSWFItemsUnCountable::ReadItemData(body, item);
     if (body.Remaining() > 0) Debugger().Log(&item, ecRestTooLarge, lkWarning, body.Remaining());
     return ok;
@@ -178,13 +186,13 @@ bool tTagsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
 
 bool tTagsItem::Read(tSWFStream& stream) {
     frameCount_ = stream.U16();
+    showFramesRead_ = 0;
     const bool ok = tSWFItemsUnCountable::Read(stream);
-    CheckFrameCount();
+    CheckFrameCount(showFramesRead_);
     return ok;
 }
 
-void tTagsItem::CheckFrameCount() {
-    const int32_t counted = ShowFrameCount();
+void tTagsItem::CheckFrameCount(int32_t counted) {
     if (counted > frameCount_) Debugger().Log(this, ecMoreFrames, lkError, counted - frameCount_);
     if (counted < frameCount_) Debugger().Log(this, ecFewerFrames, lkError, frameCount_ - counted);
     frameCount_ = static_cast<uint16_t>(counted > 0xFFFF ? 0xFFFF : counted);

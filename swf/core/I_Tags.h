@@ -89,9 +89,10 @@ protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
 
 private:
-    void CheckFrameCount();
+    void CheckFrameCount(int32_t counted);
 
     uint16_t frameCount_ = 0;
+    int32_t showFramesRead_ = 0;  // ShowFrame tags created by the read in progress
     bool spriteMode_ = false;
 };
 

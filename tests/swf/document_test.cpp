@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "swf/core/F_Debugger.h"
+#include "LogCapture.h"
+#include "StreamBytes.h"
 #include "swf/core/SWF.h"
 
 namespace swf {
@@ -67,24 +68,23 @@ struct ReadResult {
 ReadResult ReadMovie(tSWF& document, tSWFStream& stream, const Bytes& bytes) {
     stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
     stream.SetPosition(0);
-    const size_t before = Debugger().Lines().size();
+    const test::LogCapture capture;
     ReadResult result;
     result.ok = document.Read(stream);
-    for (size_t i = before; i < Debugger().Lines().size(); ++i) result.log.push_back(Debugger().Lines()[i].Text);
+    result.log = capture.Lines();
     return result;
 }
 
 Bytes WriteMovie(tSWF& document) {
     tSWFStream out;
     EXPECT_TRUE(document.Write(out));
-    return Bytes(out.Memory(), out.Memory() + out.Size());
+    return test::Bytes(out);
 }
 
 Bytes TagBytes(const tTag& tag) {
     const auto* raw = dynamic_cast<const tUnKnownTag*>(&tag);
     if (raw == nullptr) return {};
-    const tSWFStream& data = raw->Dump().StoredData();
-    return Bytes(data.Memory(), data.Memory() + data.Size());
+    return test::Bytes(raw->Dump().StoredData());
 }
 
 // ---- header ----
@@ -162,7 +162,7 @@ TEST(Header, CompressedMoviesInflateInPlace) {
         // The stream now holds the uncompressed movie.
         Bytes expected = c.version == 5 ? v5 : plain;
         expected[0] = c.movie[0];
-        EXPECT_EQ(Bytes(stream.Memory(), stream.Memory() + stream.Size()), expected);
+        EXPECT_EQ(test::Bytes(stream), expected);
         ASSERT_EQ(document.Tags()->Count(), 2);
         EXPECT_EQ(document.Tags()->FrameCount(), 1);
     }
