@@ -88,7 +88,7 @@ bool DecompressTail(tSWFStream& stream, uint32_t count, int64_t expectedSize) {
     const uint32_t start = stream.Position();
     std::unique_ptr<uint8_t[]> input(new (std::nothrow) uint8_t[count == 0 ? 1 : count]);
     if (!input) return false;
-    std::memcpy(input.get(), stream.Current(), count);
+    if (count != 0) std::memcpy(input.get(), stream.Current(), count);
 
     const uint32_t growth = expected > count ? expected - count : 0;
     if (!stream.ShiftTail(static_cast<int32_t>(growth))) return false;
@@ -96,7 +96,7 @@ bool DecompressTail(tSWFStream& stream, uint32_t count, int64_t expectedSize) {
     uint8_t* region = stream.Memory() + start;
     if (!InflateInto(input.get(), count, region, expected, limit, produced)) {
         stream.ShiftTail(-static_cast<int32_t>(growth));  // shrinking always succeeds
-        std::memcpy(stream.Memory() + start, input.get(), count);
+        if (count != 0) std::memcpy(stream.Memory() + start, input.get(), count);
         stream.SetPosition(start);
         return false;
     }

@@ -3,15 +3,27 @@
 #include <typeinfo>
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/T_DefineBits.h"
+#include "swf/tags/T_DefineBitsJPEG3.h"
+#include "swf/tags/T_DefineBitsLossLess.h"
+#include "swf/tags/T_DefineButton.h"
+#include "swf/tags/T_DefineButtonCxform.h"
+#include "swf/tags/T_DefineButtonSound.h"
+#include "swf/tags/T_DefineEditText.h"
+#include "swf/tags/T_DefineFont.h"
+#include "swf/tags/T_DefineFont2.h"
+#include "swf/tags/T_DefineFontInfo.h"
 #include "swf/tags/T_DefineMorphShape.h"
 #include "swf/tags/T_DefineShape.h"
 #include "swf/tags/T_DefineSound.h"
 #include "swf/tags/T_DefineSprite.h"
+#include "swf/tags/T_DefineText.h"
 #include "swf/tags/T_DefineVideoStream.h"
 #include "swf/tags/T_DoAction.h"
 #include "swf/tags/T_ExportAssets.h"
 #include "swf/tags/T_FrameLabel.h"
 #include "swf/tags/T_ImportAssets.h"
+#include "swf/tags/T_JPEGTables.h"
 #include "swf/tags/T_PlaceObject.h"
 #include "swf/tags/T_PlaceObject2.h"
 #include "swf/tags/T_Protect.h"
@@ -46,24 +58,24 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /*  3 */ {"stagFreeCharacter", &tUnKnownTag::Class, kTopOnly},
     /*  4 */ {"stagPlaceObject", &tPlaceObjectTag::Class, kBoth},
     /*  5 */ {"stagRemoveObject", &tReMoveObjectTag::Class, kBoth},
-    /*  6 */ {"stagDefineBits", &tUnKnownTag::Class, kTopOnly},
-    /*  7 */ {"stagDefineButton", &tUnKnownTag::Class, kTopOnly},
-    /*  8 */ {"stagJPEGTables", &tUnKnownTag::Class, kTopOnly},
+    /*  6 */ {"stagDefineBits", &tDefineBitsTag::Class, kTopOnly},
+    /*  7 */ {"stagDefineButton", &tDefineButtonTag::Class, kTopOnly},
+    /*  8 */ {"stagJPEGTables", &tJPEGTablesTag::Class, kTopOnly},
     /*  9 */ {"stagSetBackgroundColor", &tSetBackGroundColorTag::Class, kTopOnly},
-    /* 10 */ {"stagDefineFont", &tUnKnownTag::Class, kTopOnly},
-    /* 11 */ {"stagDefineText", &tUnKnownTag::Class, kTopOnly},
+    /* 10 */ {"stagDefineFont", &tDefineFontTag::Class, kTopOnly},
+    /* 11 */ {"stagDefineText", &tDefineTextTag::Class, kTopOnly},
     /* 12 */ {"stagDoAction", &tDoActionTag::Class, kBoth},
-    /* 13 */ {"stagDefineFontInfo", &tUnKnownTag::Class, kTopOnly},
+    /* 13 */ {"stagDefineFontInfo", &tDefineFontInfoTag::Class, kTopOnly},
     /* 14 */ {"stagDefineSound", &tDefineSoundTag::Class, kTopOnly},
     /* 15 */ {"stagStartSound", &tStartSoundTag::Class, kBoth},
     /* 16 */ {"", &tUnKnownTag::Class, kTopOnly},
-    /* 17 */ {"stagDefineButtonSound", &tUnKnownTag::Class, kTopOnly},
+    /* 17 */ {"stagDefineButtonSound", &tDefineButtonSoundTag::Class, kTopOnly},
     /* 18 */ {"stagSoundStreamHead", &tSoundStreamHeadTag::Class, kBoth},
     /* 19 */ {"stagSoundStreamBlock", &tSoundStreamBlockTag::Class, kBoth},
-    /* 20 */ {"stagDefineBitsLossless", &tUnKnownTag::Class, kTopOnly},
-    /* 21 */ {"stagDefineBitsJPEG2", &tUnKnownTag::Class, kTopOnly},
+    /* 20 */ {"stagDefineBitsLossless", &tDefineBitsLossLessTag::Class, kTopOnly},
+    /* 21 */ {"stagDefineBitsJPEG2", &tDefineBitsJPEG2Tag::Class, kTopOnly},
     /* 22 */ {"stagDefineShape2", &tDefineShape2Tag::Class, kTopOnly},
-    /* 23 */ {"stagDefineButtonCxform", &tUnKnownTag::Class, kTopOnly},
+    /* 23 */ {"stagDefineButtonCxform", &tDefineButtonCXFormTag::Class, kTopOnly},
     /* 24 */ {"stagProtect", &tProtectTag::Class, kTopOnly},
     /* 25 */ {"stagPathsArePostScript", &tUnKnownTag::Class, kTopOnly},
     /* 26 */ {"stagPlaceObject2", &tPlaceObject2Tag::Class, kBoth},
@@ -73,11 +85,11 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 30 */ {"", &tUnKnownTag::Class, kTopOnly},
     /* 31 */ {"stagFreeAll", &tUnKnownTag::Class, kTopOnly},
     /* 32 */ {"stagDefineShape3", &tDefineShape3Tag::Class, kTopOnly},
-    /* 33 */ {"stagDefineText2", &tUnKnownTag::Class, kTopOnly},
-    /* 34 */ {"stagDefineButton2", &tUnKnownTag::Class, kTopOnly},
-    /* 35 */ {"stagDefineBitsJPEG3", &tUnKnownTag::Class, kTopOnly},
-    /* 36 */ {"stagDefineBitsLossless2", &tUnKnownTag::Class, kTopOnly},
-    /* 37 */ {"stagDefineEditText", &tUnKnownTag::Class, kTopOnly},
+    /* 33 */ {"stagDefineText2", &tDefineText2Tag::Class, kTopOnly},
+    /* 34 */ {"stagDefineButton2", &tDefineButton2Tag::Class, kTopOnly},
+    /* 35 */ {"stagDefineBitsJPEG3", &tDefineBitsJPEG3Tag::Class, kTopOnly},
+    /* 36 */ {"stagDefineBitsLossless2", &tDefineBitsLossLess2Tag::Class, kTopOnly},
+    /* 37 */ {"stagDefineEditText", &tDefineEditTextTag::Class, kTopOnly},
     /* 38 */ {"stagDefineVideo", &tUnKnownTag::Class, kTopOnly},
     /* 39 */ {"stagDefineSprite", &tDefineSpriteTag::Class, kTopOnly},
     /* 40 */ {"stagNameCharacter", &tUnKnownTag::Class, kTopOnly},
@@ -88,7 +100,7 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 45 */ {"stagSoundStreamHead2", &tSoundStreamHead2Tag::Class, kBoth},
     /* 46 */ {"stagDefineMorphShape", &tDefineMorphShapeTag::Class, kTopOnly},
     /* 47 */ {"stagFrameTag", &tUnKnownTag::Class, kTopOnly},
-    /* 48 */ {"stagDefineFont2", &tUnKnownTag::Class, kTopOnly},
+    /* 48 */ {"stagDefineFont2", &tDefineFont2Tag::Class, kTopOnly},
     /* 49 */ {"stagGenCommand", &tUnKnownTag::Class, kTopOnly},
     /* 50 */ {"stagDefineCommandObj", &tUnKnownTag::Class, kTopOnly},
     /* 51 */ {"stagCharacterSet", &tUnKnownTag::Class, kTopOnly},
@@ -102,7 +114,7 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 59 */ {"stagDoInitActions", &tDoInitActionsTag::Class, kTopOnly},
     /* 60 */ {"stagDefineVideoStream", &tDefineVideoStreamTag::Class, kBoth},
     /* 61 */ {"stagVideoFrame", &tVideoFrameTag::Class, kBoth},
-    /* 62 */ {"stagDefineFontInfo2", &tUnKnownTag::Class, kTopOnly},
+    /* 62 */ {"stagDefineFontInfo2", &tDefineFontInfo2Tag::Class, kTopOnly},
     /* 63 */ {"", &tUnKnownTag::Class, kTopOnly},
     /* 64 */ {"stagEnableDebugger2", &tEnableDebugger2Tag::Class, kTopOnly},
 };

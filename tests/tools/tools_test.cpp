@@ -236,6 +236,26 @@ TEST_F(Tools, SwfinfoShowsTheFieldsOfParsedTags) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("color #102030"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("shapeId 1, bounds (0 200 0 100), fillStyles 1, lineStyles 0, records 0"), std::string::npos)
+TEST_F(Tools, SwfinfoStatsCountsInTheHostsOrder) {
+    swf::tSWF document;
+    document.Header()->SetCompressed(false);
+    document.Tags()->AddTag(20);  // DefineBitsLossless
+    document.Tags()->AddTag(14);  // DefineSound
+    document.Tags()->AddTag(19);  // SoundStreamBlock
+    document.Tags()->AddTag(1);
+    swf::tSWFStream out;
+    ASSERT_TRUE(document.Write(out));
+    WriteBytes(Path("stats.swf"), Bytes(out.Memory(), out.Memory() + out.Size()));
+
+    const Outcome json = Run(SWFINFO_PROGRAM, "--json --stats " + Quote(Path("stats.swf").string()));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(json.out)["stats"].dump(),
+              R"({"Shapes":0,"MorphShapes":0,"Fonts":0,"spare":0,"Bitmaps":1,"Sounds":2,"Videos":0,"Texts":0,)"
+              R"("Buttons":0,"Sprites":0})");
+    const Outcome text = Run(SWFINFO_PROGRAM, "--stats " + Quote(Path("stats.swf").string()));
+    EXPECT_NE(text.out.find("Shapes 0 MorphShapes 0 Fonts 0 spare 0 Bitmaps 1 Sounds 2 Videos 0 Texts 0 Buttons 0 "
+                            "Sprites 0"),
+              std::string::npos)
         << text.out;
 }
 

@@ -6,6 +6,7 @@
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
 #include "tools/swfinfo/ActionDetails.h"
+#include "swf/core/SWFTable.h"
 #include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
@@ -102,6 +103,15 @@ std::string FieldsText(const Report& fields) {
     return text;
 }
 
+// The counts a host shows, under their names and in its order.
+Report Stats(swf::tTagsItem& tags) {
+    const swf::tSWFTable table(&tags);
+    const swf::tSWFTable::tHostCounts counts = table.HostCounts();
+    Report stats = Report::object();
+    for (size_t i = 0; i < counts.size(); ++i) stats[swf::tSWFTable::HostCountNames()[i]] = counts[i];
+    return stats;
+}
+
 std::string Line(const char* format, auto... values) {
     char text[512];
     std::snprintf(text, sizeof text, format, values...);
@@ -134,6 +144,7 @@ Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const Inf
     report["frameCount"] = document.Tags()->FrameCount();
     report["declaredFrameCount"] = tagsRead ? DeclaredFrameCount(stream) : 0;
     report["tags"] = Tags(*document.Tags(), tagsRead ? TopLevelFraming(stream) : std::vector<TagFrame>{}, options);
+    if (options.stats) report["stats"] = Stats(*document.Tags());
     report["log"] = std::move(log);
     return report;
 }
@@ -165,6 +176,13 @@ std::string FormatText(const Report& report) {
         if (tag.contains("actions")) {
             for (const Report& action : tag["actions"]) text += "           " + FormatActionLine(action) + "\n";
         }
+    }
+    if (report.contains("stats")) {
+        text += "  stats:       ";
+        for (const auto& count : report["stats"].items()) {
+            text += Line(" %s %d", count.key().c_str(), count.value().get<int>());
+        }
+        text += "\n";
     }
     if (!report["log"].empty()) {
         text += "  log:\n";

@@ -12,6 +12,7 @@ namespace swftools {
 struct InfoOptions {
     bool log = false;      // keep the message-log lines that reading produced
     bool actions = false;  // list the actions of every tag that holds some
+    bool stats = false;    // add the statistics table's counts
 };
 
 using Report = nlohmann::ordered_json;

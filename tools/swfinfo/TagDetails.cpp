@@ -6,6 +6,7 @@
 #include "tools/swfinfo/ShapeSoundDetails.h"
 #include "swf/tags/T_DoAction.h"
 #include "tools/swfinfo/ActionDetails.h"
+#include "tools/swfinfo/CharacterDetails.h"
 
 namespace swftools {
 
@@ -44,6 +45,23 @@ const std::map<std::string_view, DetailWriter>& DetailWriters() {
         {"tVideoFrameTag", &VideoFrameDetails},
         {swf::tDoActionTag::kClassName, &ActionsOf<swf::tDoActionTag>},
         {swf::tDoInitActionsTag::kClassName, &ActionsOf<swf::tDoInitActionsTag>},
+        {"tJPEGTablesTag", JPEGTablesDetails},
+        {"tDefineBitsTag", JPEGPictureDetails},
+        {"tDefineBitsJPEG2Tag", JPEGPictureDetails},
+        {"tDefineBitsJPEG3Tag", JPEG3Details},
+        {"tDefineBitsLossLessTag", LosslessDetails},
+        {"tDefineBitsLossLess2Tag", LosslessDetails},
+        {"tDefineFontTag", FontDetails},
+        {"tDefineFont2Tag", Font2Details},
+        {"tDefineFontInfoTag", FontInfoDetails},
+        {"tDefineFontInfo2Tag", FontInfoDetails},
+        {"tDefineTextTag", TextDetails},
+        {"tDefineText2Tag", TextDetails},
+        {"tDefineEditTextTag", EditTextDetails},
+        {"tDefineButtonTag", ButtonDetails},
+        {"tDefineButton2Tag", Button2Details},
+        {"tDefineButtonSoundTag", ButtonSoundDetails},
+        {"tDefineButtonCXFormTag", ButtonCxformDetails},
     };
     return writers;
 }

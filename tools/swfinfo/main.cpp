@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json, "one JSON object per file");
     app.add_flag("--log", options.log, "include the message-log lines that reading produced");
     app.add_flag("--actions", options.actions, "list the actions of every tag that holds some");
+    app.add_flag("--stats", options.stats, "count shapes, fonts, bitmaps, sounds and other characters");
     app.add_option("FILE", files, "SWF movies")->required();
     CLI11_PARSE(app, argc, argv);
     // The JSON form always carries the actions; the text form lists them on request.

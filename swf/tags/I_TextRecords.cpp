@@ -1,0 +1,266 @@
+#include "swf/tags/I_TextRecords.h"
+
+#include <algorithm>
+
+#include "swf/core/F_Debugger.h"
+#include "swf/core/F_Notifier.h"
+#include "swf/tags/I_BitFields.h"
+
+namespace swf {
+
+namespace {
+
+constexpr uint32_t kMaxFieldBits = 32;
+constexpr int32_t kMaxGlyphCount = 0xFF;
+// Authoring tools of the format's time wrote at most this many glyphs per record.
+constexpr int32_t kUsualGlyphLimit = 250;
+
+bool FitsUnsigned(uint32_t value, uint8_t bits) { return BitsNeeded(value, false) <= bits; }
+
+bool FitsSigned(int32_t value, uint8_t bits) {
+    if (bits == 0) return value == 0;
+    if (bits >= kMaxFieldBits) return bits == kMaxFieldBits;
+    const int64_t limit = int64_t{1} << (bits - 1);
+    return value >= -limit && value < limit;
+}
+
+}  // namespace
+
+// ---- glyph entry ----
+
+bool tGlyphEntryItem::Read(tSWFStream& stream) {
+    if (!stream.ReadUB(glyphIndex_, glyphBits_)) glyphIndex_ = 1;
+    if (!stream.ReadSB(glyphAdvance_, advanceBits_)) glyphAdvance_ = 1;
+    return stream.IsOK();
+}
+
+bool tGlyphEntryItem::Write(tSWFStream& stream) {
+    if (glyphBits_ > kMaxFieldBits || advanceBits_ > kMaxFieldBits) return false;
+    if (!FitsUnsigned(glyphIndex_, glyphBits_) || !FitsSigned(glyphAdvance_, advanceBits_)) return false;
+    return stream.WriteUB(glyphIndex_, glyphBits_) && stream.WriteSB(glyphAdvance_, advanceBits_);
+}
+
+void tGlyphEntryItem::CopyFieldsTo(tSWFObject& copy) const {
+    tSWFItem::CopyFieldsTo(copy);
+    auto& entry = static_cast<tGlyphEntryItem&>(copy);
+    entry.glyphIndex_ = glyphIndex_;
+    entry.glyphAdvance_ = glyphAdvance_;
+    entry.glyphBits_ = glyphBits_;
+    entry.advanceBits_ = advanceBits_;
+}
+
+// ---- glyph part ----
+
+bool tTextRecordType0Item::ReadCountField(tSWFStream& stream, int32_t& count) {
+    uint32_t value = 0;
+    const bool ok = stream.ReadUB(value, 8);
+    count = static_cast<int32_t>(value);
+    return ok;
+}
+
+bool tTextRecordType0Item::WriteCountField(tSWFStream& stream, int32_t count) {
+    if (count < 0 || count > kMaxGlyphCount) return false;
+    if (count > kUsualGlyphLimit) ShowMessageBox("tTextRecordType0Item is more 250");
+    return stream.WriteUB(static_cast<uint32_t>(count), 8);
+}
+
+void tTextRecordType0Item::HandWidthsTo(tSWFItem& item) const {
+    auto& entry = static_cast<tGlyphEntryItem&>(item);
+    entry.SetGlyphBits(glyphBits_);
+    entry.SetAdvanceBits(advanceBits_);
+}
+
+bool tTextRecordType0Item::ReadItemData(tSWFStream& stream, tSWFItem& item) {
+    HandWidthsTo(item);
+    return tSWFItemsAutoCountable::ReadItemData(stream, item);
+}
+
+bool tTextRecordType0Item::WriteItemData(tSWFStream& stream, tSWFItem& item) {
+    HandWidthsTo(item);
+    return tSWFItemsAutoCountable::WriteItemData(stream, item);
+}
+
+bool tTextRecordType0Item::Read(tSWFStream& stream) {
+    const bool ok = tSWFItemsAutoCountable::Read(stream);
+    stream.Align();
+    return ok && stream.IsOK();
+}
+
+bool tTextRecordType0Item::Write(tSWFStream& stream) {
+    if (!tSWFItemsAutoCountable::Write(stream)) return false;
+    stream.Align();
+    return stream.IsOK();
+}
+
+void tTextRecordType0Item::CopyFieldsTo(tSWFObject& copy) const {
+    tSWFItemsAutoCountable::CopyFieldsTo(copy);
+    auto& part = static_cast<tTextRecordType0Item&>(copy);
+    part.glyphBits_ = glyphBits_;
+    part.advanceBits_ = advanceBits_;
+}
+
+// ---- style part ----
+
+void tTextRecordType1Item::SetHasColor(bool value) {
+    if (!value) {
+        color_.reset();
+    } else if (!color_) {
+        color_ = std::make_unique<tColorItem>(Owner(), ItemStyle());
+    }
+}
+
+void tTextRecordType1Item::SetXOffset(int16_t value) {
+    xOffset_ = value;
+    hasXOffset_ = 1;
+}
+
+void tTextRecordType1Item::SetYOffset(int16_t value) {
+    yOffset_ = value;
+    hasYOffset_ = 1;
+}
+
+bool tTextRecordType1Item::IsEmpty() const {
+    return textRecordType_ == 0 && reserved_ == 0 && !color_ && hasXOffset_ == 0 && hasYOffset_ == 0 &&
+           hasFont_ == 0;
+}
+
+void tTextRecordType1Item::MakeEmpty() {
+    textRecordType_ = reserved_ = 0;
+    hasFont_ = hasXOffset_ = hasYOffset_ = 0;
+    color_.reset();
+}
+
+void tTextRecordType1Item::SetItemStyle(uint8_t style) {
+    tSWFItem::SetItemStyle(style);
+    if (color_) color_->SetItemStyle(style);
+}
+
+bool tTextRecordType1Item::Read(tSWFStream& stream) {
+    MakeEmpty();
+    uint32_t reserved = 0;
+    textRecordType_ = static_cast<uint8_t>(stream.UB(1));
+    if (!Debugger().ReadReserved(this, stream, reserved, 3)) return false;
+    reserved_ = static_cast<uint8_t>(reserved);
+    hasFont_ = static_cast<uint8_t>(stream.UB(1));
+    SetHasColor(stream.Bit());
+    hasYOffset_ = static_cast<uint8_t>(stream.UB(1));
+    hasXOffset_ = static_cast<uint8_t>(stream.UB(1));
+    fontId_ = hasFont_ ? stream.U16() : 0;
+    if (color_ && !color_->Read(stream)) return false;
+    if (hasXOffset_) stream.ReadSI16(xOffset_);
+    if (hasYOffset_) stream.ReadSI16(yOffset_);
+    if (hasFont_) stream.ReadU16(textHeight_);
+    stream.Align();
+    return stream.IsOK();
+}
+
+bool tTextRecordType1Item::Write(tSWFStream& stream) {
+    stream.WriteBit(textRecordType_ != 0);
+    if (!WriteBitField(stream, reserved_, 3)) return false;
+    stream.WriteBit(hasFont_ != 0);
+    stream.WriteBit(color_ != nullptr);
+    stream.WriteBit(hasYOffset_ != 0);
+    stream.WriteBit(hasXOffset_ != 0);
+    if (hasFont_) stream.WriteU16(fontId_);
+    if (color_ && !color_->Write(stream)) return false;
+    if (hasXOffset_) stream.WriteSI16(xOffset_);
+    if (hasYOffset_) stream.WriteSI16(yOffset_);
+    if (hasFont_) stream.WriteU16(textHeight_);
+    stream.Align();
+    return stream.IsOK();
+}
+
+void tTextRecordType1Item::CopyFieldsTo(tSWFObject& copy) const {
+    tSWFItem::CopyFieldsTo(copy);
+    auto& part = static_cast<tTextRecordType1Item&>(copy);
+    part.textRecordType_ = textRecordType_;
+    part.reserved_ = reserved_;
+    part.hasFont_ = hasFont_;
+    part.hasXOffset_ = hasXOffset_;
+    part.hasYOffset_ = hasYOffset_;
+    part.color_.reset();
+    if (color_) color_->MakeCopy(copy.Owner(), color_->ItemStyle(), part.color_);
+    part.fontId_ = fontId_;
+    part.xOffset_ = xOffset_;
+    part.yOffset_ = yOffset_;
+    part.textHeight_ = textHeight_;
+}
+
+// ---- records ----
+
+int32_t tTextRecordsItem::AddPart(const tSWFClassRef& itemClass) {
+    std::unique_ptr<tSWFItem> item;
+    if (!CreateItem(item, itemClass)) return -1;
+    Items().push_back(std::move(item));
+    return Count() - 1;
+}
+
+int32_t tTextRecordsItem::AddStylePart() { return AddPart(tTextRecordType1Item::Class()); }
+
+int32_t tTextRecordsItem::AddGlyphPart() { return AddPart(tTextRecordType0Item::Class()); }
+
+bool tTextRecordsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
+    const bool stylePart = Count() % 2 == 0;
+    return tSWFItemsUnCountable::ReadItem(stream, item,
+                                          stylePart ? tTextRecordType1Item::Class() : tTextRecordType0Item::Class());
+}
+
+void tTextRecordsItem::HandWidthsTo(tSWFItem& item) const {
+    if (auto* glyphs = dynamic_cast<tTextRecordType0Item*>(&item)) {
+        glyphs->SetGlyphBits(glyphBits_);
+        glyphs->SetAdvanceBits(advanceBits_);
+    }
+}
+
+bool tTextRecordsItem::ReadItemData(tSWFStream& stream, tSWFItem& item) {
+    HandWidthsTo(item);
+    return tSWFItemsUnCountable::ReadItemData(stream, item);
+}
+
+bool tTextRecordsItem::WriteItemData(tSWFStream& stream, tSWFItem& item) {
+    HandWidthsTo(item);
+    return tSWFItemsUnCountable::WriteItemData(stream, item);
+}
+
+bool tTextRecordsItem::IsTerminator(const tSWFItem& item) const {
+    return dynamic_cast<const tTextRecordType1Item*>(&item) != nullptr && item.IsEmpty();
+}
+
+bool tTextRecordsItem::Read(tSWFStream& stream) {
+    if (!stream.ReadU8(glyphBits_) || !stream.ReadU8(advanceBits_)) return false;
+    return tSWFItemsUnCountable::Read(stream);
+}
+
+bool tTextRecordsItem::ChooseWidths() {
+    int64_t largestIndex = 0;
+    int64_t largestAdvance = 0;
+    for (const auto& item : Items()) {
+        const auto* glyphs = dynamic_cast<const tTextRecordType0Item*>(item.get());
+        if (glyphs == nullptr) continue;
+        for (int32_t i = 0; i < glyphs->Count(); ++i) {
+            const tGlyphEntryItem* entry = glyphs->Entry(i);
+            largestIndex = std::max<int64_t>(largestIndex, entry->GlyphIndex());
+            largestAdvance = MaxAbs(largestAdvance, entry->GlyphAdvance());
+        }
+    }
+    const uint32_t glyphBits = BitsNeeded(largestIndex, false);
+    const uint32_t advanceBits = BitsNeeded(largestAdvance, true);
+    if (glyphBits > kMaxFieldBits || advanceBits > kMaxFieldBits) return false;
+    glyphBits_ = static_cast<uint8_t>(glyphBits);
+    advanceBits_ = static_cast<uint8_t>(advanceBits);
+    return true;
+}
+
+bool tTextRecordsItem::Write(tSWFStream& stream) {
+    if (!ChooseWidths()) return false;
+    return stream.WriteU8(glyphBits_) && stream.WriteU8(advanceBits_) && tSWFItemsUnCountable::Write(stream);
+}
+
+void tTextRecordsItem::CopyFieldsTo(tSWFObject& copy) const {
+    tSWFItemsUnCountable::CopyFieldsTo(copy);
+    auto& records = static_cast<tTextRecordsItem&>(copy);
+    records.glyphBits_ = glyphBits_;
+    records.advanceBits_ = advanceBits_;
+}
+
+}  // namespace swf

@@ -1,0 +1,180 @@
+// DefineFont and DefineFont2: offset tables and their width, code tables, layout
+// and kerning.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "swf/core/SWF.h"
+#include "swf/tags/T_DefineFont.h"
+#include "swf/tags/T_DefineFont2.h"
+#include "tests/swf/LogCapture.h"
+#include "tests/swf/StreamBytes.h"
+
+namespace swf {
+namespace {
+
+using test::Bytes;
+using test::Fill;
+using test::LogCapture;
+
+constexpr uint8_t kWideOffsetsFlag = 0x08;
+
+std::vector<uint8_t> WriteBody(tSWFObject& tag) {
+    tSWFStream out;
+    EXPECT_TRUE(tag.Write(out));
+    return Bytes(out);
+}
+
+void AddEmptyGlyphs(tGlyphShapeTableItem& glyphs, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) glyphs.AddNew();
+}
+
+// A glyph of `edges` diagonal steps of one twip.
+void AddSteppedGlyph(tGlyphShapeTableItem& glyphs, int32_t edges) {
+    tShapeItem* glyph = glyphs.Glyph(glyphs.AddNew());
+    for (int32_t i = 0; i < edges; ++i) {
+        auto* edge = glyph->ItemAs<tStraightedEdgeRecordItem>(glyph->AddRecord(srStraightEdge));
+        edge->SetDeltaX(1);
+        edge->SetDeltaY(1);
+    }
+}
+
+uint64_t EncodedShapeBytes(tGlyphShapeTableItem& glyphs) {
+    tSWFStream scratch;
+    std::vector<uint64_t> offsets;
+    EXPECT_TRUE(glyphs.WriteGlyphs(scratch, offsets));
+    return offsets.back();
+}
+
+TEST(FontTags, Font2OffsetTableStartsAfterItself) {
+    tDefineFont2Tag font(nullptr, kAnyStyle);
+    font.SetFontId(1);
+    font.FontName().SetString("A");
+    AddEmptyGlyphs(font.GlyphShapeTable(), 2);
+    tSWFStream codes;
+    Fill(codes, {0x41, 0x42});
+    font.CodeTable().SetData(&codes);
+    // Each empty glyph is its width byte and the end record: two bytes.
+    const std::vector<uint8_t> expected = {0x01, 0x00, 0x00, 0x00, 0x01, 0x41, 0x02, 0x00, 0x06, 0x00,
+                                           0x08, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41, 0x42};
+    EXPECT_EQ(WriteBody(font), expected);
+
+    tSWFStream body;
+    body.WriteBytes(expected.data(), static_cast<uint32_t>(expected.size()));
+    body.SetPosition(0);
+    tDefineFont2Tag again(nullptr, kAnyStyle);
+    ASSERT_TRUE(again.Read(body));
+    EXPECT_EQ(again.GlyphShapeTable().Count(), 2);
+    EXPECT_EQ(again.CodeTable().GlyphCount(), 2);
+    EXPECT_EQ(body.Remaining(), 0);
+}
+
+TEST(FontTags, Font2LayoutAndKerningFollowTheCodeWidth) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+        uint16_t code2;
+    };
+    const Case cases[] = {
+        {"wide codes",
+         {0x01, 0x00, 0x84, 0x00, 0x00, 0x01, 0x00, 0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x41, 0x00,  // glyph, code
+          0x0A, 0x00, 0x02, 0x00, 0x01, 0x00, 0xF4, 0x01, 0x00,                                     // layout, bounds
+          0x01, 0x00, 0x41, 0x00, 0x42, 0x01, 0xEC, 0xFF},                                          // kerning
+         0x142},
+        {"byte codes",
+         {0x01, 0x00, 0x80, 0x00, 0x00, 0x01, 0x00, 0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x41,
+          0x0A, 0x00, 0x02, 0x00, 0x01, 0x00, 0xF4, 0x01, 0x00,
+          0x01, 0x00, 0x41, 0x42, 0xEC, 0xFF},
+         0x42},
+    };
+    for (const Case& c : cases) {
+        tSWFStream body;
+        body.WriteBytes(c.body.data(), static_cast<uint32_t>(c.body.size()));
+        body.SetPosition(0);
+        tDefineFont2Tag font(nullptr, kAnyStyle);
+        ASSERT_TRUE(font.Read(body)) << c.name;
+        EXPECT_EQ(body.Remaining(), 0) << c.name;
+        ASSERT_TRUE(font.HasLayout()) << c.name;
+        EXPECT_EQ(font.FontAscent(), 10);
+        EXPECT_EQ(font.AdvanceTable()->GlyphCount(), 1);
+        ASSERT_EQ(font.KerningTable()->Count(), 1) << c.name;
+        EXPECT_EQ(font.KerningTable()->Record(0)->Code2(), c.code2) << c.name;
+        EXPECT_EQ(font.KerningTable()->Record(0)->Adjustment(), -20) << c.name;
+        auto copy = font.MakeCopy<tDefineFont2Tag>(nullptr, kAnyStyle);
+        EXPECT_EQ(WriteBody(*copy), c.body) << c.name;
+    }
+}
+
+TEST(FontTags, Font2WithoutBoundsIsAcceptedAndWrittenWithoutThem) {
+    const std::vector<uint8_t> input = {0x01, 0x00, 0x80, 0x07, 0x00, 0x01, 0x00, 0x04, 0x00, 0x06, 0x00,
+                                        0x00, 0x00, 0x41, 0x0A, 0x00, 0x02, 0x00, 0x01, 0x00, 0xF4, 0x01};
+    tSWFStream body;
+    body.WriteBytes(input.data(), static_cast<uint32_t>(input.size()));
+    body.SetPosition(0);
+    LogCapture log;
+    tDefineFont2Tag font(nullptr, kAnyStyle);
+    ASSERT_TRUE(font.Read(body));
+    EXPECT_TRUE(log.Has(ecFontBoundsMissing));
+    EXPECT_EQ(font.LanguageCode(), 7);
+    std::vector<uint8_t> expected = input;
+    expected.insert(expected.end(), {0x00, 0x00});  // no bounds, KerningCount 0
+    EXPECT_EQ(WriteBody(font), expected);
+}
+
+TEST(FontTags, Font2ChoosesWideOffsetsAtTheOldBoundary) {
+    tDefineFont2Tag font(nullptr, kAnyStyle);
+    AddSteppedGlyph(font.GlyphShapeTable(), 47500);
+    const uint64_t shapes = EncodedShapeBytes(font.GlyphShapeTable());
+    ASSERT_GE(shapes, 65528u - 255u);
+    ASSERT_LE(shapes, 65528u);
+    for (const uint64_t total : {65528u, 65529u}) {
+        font.FontName().SetString(std::string(total - shapes, 'n'));
+        const std::vector<uint8_t> out = WriteBody(font);
+        ASSERT_GT(out.size(), 2u);
+        EXPECT_EQ((out[2] & kWideOffsetsFlag) != 0, total == 65529u) << total;
+    }
+}
+
+TEST(FontTags, Font2ChoosesWideOffsetsWhenTheCodeTableOffsetWouldNotFit) {
+    // n empty glyphs: shapes 2n bytes, narrow code-table offset 2(n + 1) + 2n.
+    for (const int32_t glyphs : {16383, 16384}) {
+        tDefineFont2Tag font(nullptr, kAnyStyle);
+        AddEmptyGlyphs(font.GlyphShapeTable(), glyphs);
+        const std::vector<uint8_t> out = WriteBody(font);
+        ASSERT_GT(out.size(), 2u);
+        EXPECT_EQ((out[2] & kWideOffsetsFlag) != 0, glyphs == 16384) << glyphs;
+
+        tSWFStream body;
+        body.WriteBytes(out.data(), static_cast<uint32_t>(out.size()));
+        body.SetPosition(0);
+        tDefineFont2Tag again(nullptr, kAnyStyle);
+        ASSERT_TRUE(again.Read(body)) << glyphs;
+        EXPECT_EQ(again.GlyphShapeTable().Count(), glyphs);
+    }
+}
+
+TEST(FontTags, Font2LanguageCodeIsNotedBeforeVersion6) {
+    for (const uint8_t version : {5, 6}) {
+        tSWF document;
+        document.Header()->SetVersion(version);
+        tDefineFont2Tag font(&document, kAnyStyle);
+        LogCapture log;
+        font.SetLanguageCode(1);
+        EXPECT_EQ(log.Has(ecInvalidParameter), version == 5) << int(version);
+    }
+}
+
+TEST(FontTags, DefineFontRoundTrips) {
+    const std::initializer_list<uint8_t> input = {0x01, 0x00, 0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00};
+    tSWFStream body;
+    Fill(body, input);
+    tDefineFontTag font(nullptr, kAnyStyle);
+    ASSERT_TRUE(font.Read(body));
+    EXPECT_EQ(font.GlyphShapeTable().Count(), 2);
+    auto copy = font.MakeCopy<tDefineFontTag>(nullptr, kAnyStyle);
+    EXPECT_EQ(WriteBody(*copy), std::vector<uint8_t>(input));
+}
+
+}  // namespace
+}  // namespace swf
