@@ -151,7 +151,7 @@ void* TDLLLoader::BoundAddress(std::string_view importName) const {
 
 std::optional<std::span<uint8_t>> TDLLLoader::FindResourceInImage(uint16_t type, uint16_t id) const {
     try {
-        const auto data = pe::FindResource(ImageBytes(), layout_, type, id);
+        const auto data = pe::FindResourceData(ImageBytes(), layout_, type, id);
         if (!data) return std::nullopt;
         return std::span<uint8_t>(memory_.get() + data->rva, data->size);
     } catch (const pe::TImageError&) {

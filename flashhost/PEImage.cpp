@@ -292,7 +292,7 @@ std::optional<uint32_t> FindExportRva(TCheckedBytes image, const TImageLayout& l
     return std::nullopt;
 }
 
-std::optional<TResourceData> FindResource(TCheckedBytes image, const TImageLayout& layout, uint16_t type, uint16_t id) {
+std::optional<TResourceData> FindResourceData(TCheckedBytes image, const TImageLayout& layout, uint16_t type, uint16_t id) {
     const TDataDirectory directory = layout.directories[kDirResource];
     if (directory.size == 0) return std::nullopt;
     const TCheckedBytes resources = image.Sub(directory.rva, directory.size, "resource directory");
@@ -316,7 +316,7 @@ uint32_t PackVersion(uint32_t ms, uint32_t ls) {
 }
 
 std::optional<uint32_t> PackedImageVersion(TCheckedBytes image, const TImageLayout& layout) {
-    const auto resource = FindResource(image, layout, kResVersion, 1);
+    const auto resource = FindResourceData(image, layout, kResVersion, 1);
     if (!resource) return std::nullopt;
     const TCheckedBytes data = image.Sub(resource->rva, resource->size, "version resource");
     uint64_t position = kVersionKeyEnd;

@@ -134,7 +134,7 @@ struct TResourceData {
     uint32_t size = 0;
 };
 // Numeric type and id, language 1033 (U.S. English) or 0 (neutral).
-std::optional<TResourceData> FindResource(TCheckedBytes image, const TImageLayout& layout, uint16_t type, uint16_t id);
+std::optional<TResourceData> FindResourceData(TCheckedBytes image, const TImageLayout& layout, uint16_t type, uint16_t id);
 
 uint32_t PackVersion(uint32_t productVersionMS, uint32_t productVersionLS);
 // The packed product version from the image's version resource (type 16, id 1).

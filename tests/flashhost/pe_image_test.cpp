@@ -170,22 +170,22 @@ TEST_F(FixtureModule, MapsRelocatedWithEveryImportBoundThroughTheBinder) {
 TEST_F(FixtureModule, FindsCursorMenuAndVersionResources) {
     fixtures::TRecordingBinder binder;
     auto image = fixtures::MapNatively(file, 0x10000000, binder);
-    const auto group = pe::FindResource(image.Bytes(), image.layout, pe::kResGroupCursor, 101);
+    const auto group = pe::FindResourceData(image.Bytes(), image.layout, pe::kResGroupCursor, 101);
     ASSERT_TRUE(group);
     const pe::TCheckedBytes groupBytes = image.Bytes().Sub(group->rva, group->size, "test");
     ASSERT_TRUE(pe::IsIconDirectoryIntact(groupBytes));
     const uint16_t cursorId = groupBytes.U16(6 + 12, "test");
-    const auto cursor = pe::FindResource(image.Bytes(), image.layout, pe::kResCursor, cursorId);
+    const auto cursor = pe::FindResourceData(image.Bytes(), image.layout, pe::kResCursor, cursorId);
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->size, 4u + 40 + 8 + 128 + 128);  // hotspot, header, palette, two 32x32 masks
 
     for (uint16_t id : {201, 202}) {
-        const auto menu = pe::FindResource(image.Bytes(), image.layout, pe::kResMenu, id);
+        const auto menu = pe::FindResourceData(image.Bytes(), image.layout, pe::kResMenu, id);
         ASSERT_TRUE(menu) << id;
         EXPECT_TRUE(pe::IsMenuTemplateIntact(image.Bytes().Sub(menu->rva, menu->size, "test"))) << id;
     }
-    EXPECT_FALSE(pe::FindResource(image.Bytes(), image.layout, pe::kResMenu, 999));
-    EXPECT_FALSE(pe::FindResource(image.Bytes(), image.layout, 77, 101));
+    EXPECT_FALSE(pe::FindResourceData(image.Bytes(), image.layout, pe::kResMenu, 999));
+    EXPECT_FALSE(pe::FindResourceData(image.Bytes(), image.layout, 77, 101));
     EXPECT_EQ(pe::PackedImageVersion(image.Bytes(), image.layout), pe::PackVersion(8u << 16, (42u << 16) | 7));
 
     const auto protections = pe::SectionProtections(image.layout);
