@@ -7,6 +7,7 @@
 #include <urlmon.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "flashhost/FlashOCXLoader.h"
@@ -32,6 +33,19 @@ struct TMappedFixture {
     MMRESULT (*WriteWave)(HWAVEOUT, WAVEHDR*, UINT);
     HANDLE (*OpenFile)(const char*);
     HRESULT (*MakeMoniker)(const wchar_t*, IMoniker**);
+};
+
+// Registers a runtime module path (or none) for the runtime's class identifier for the lifetime
+// of this object, and puts back what was registered before.
+class TRuntimeRegistration {
+public:
+    explicit TRuntimeRegistration(const std::optional<std::string>& path);
+    ~TRuntimeRegistration();
+    TRuntimeRegistration(const TRuntimeRegistration&) = delete;
+    TRuntimeRegistration& operator=(const TRuntimeRegistration&) = delete;
+
+private:
+    std::optional<std::string> previous_;
 };
 
 }  // namespace fixtures

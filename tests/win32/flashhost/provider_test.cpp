@@ -4,6 +4,7 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,53 +15,21 @@
 
 namespace {
 
-constexpr char kServerKey[] = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}\\InprocServer32";
 const uint32_t kFixtureVersion = pe::PackVersion(8u << 16, (42u << 16) | 7);
 
-std::optional<std::string> RegisteredServer() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kServerKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-    char value[1024] = {};
-    DWORD size = sizeof value - 1;
-    const bool read = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return read ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void SetRegisteredServer(const std::optional<std::string>& path) {
-    if (!path) {
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, kServerKey);
-        return;
-    }
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, kServerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path->c_str()), DWORD(path->size() + 1));
-    RegCloseKey(key);
-}
-
-// Registers a runtime module path for one test and puts back what was there before.
-class TRuntimeRegistration {
-public:
-    explicit TRuntimeRegistration(const std::optional<std::string>& path) : previous_(RegisteredServer()) {
-        SetRegisteredServer(path);
-    }
-    ~TRuntimeRegistration() { SetRegisteredServer(previous_); }
-
-private:
-    std::optional<std::string> previous_;
-};
-
-// Asks the provider for an object and checks the answer against what the fixture's factory does.
-void ExpectWorkingInstances(TFlashOCXCodeProvider& provider) {
+// Asks the provider for an object; the fixture's factory makes objects that answer only IUnknown.
+void ExpectWorkingInstances(TFlashOCXCodeProvider& provider, REFIID iid = IID_IUnknown) {
     ComPtr<IUnknown> object;
-    EXPECT_EQ(provider.CreateRuntimeInstance(IID_IUnknown, object.PutVoid()), S_OK);
+    EXPECT_EQ(provider.CreateRuntimeInstance(iid, object.PutVoid()), S_OK);
     EXPECT_TRUE(object);
-    // The fixture's objects answer only IUnknown: the factory's own failure comes back, out stays nil.
+    EXPECT_EQ(provider.CreateRuntimeInstance(iid, nullptr), E_POINTER);
+}
+
+// The factory's own failure comes back, and the out pointer stays nil.
+void ExpectFactoryRefusal(TFlashOCXCodeProvider& provider) {
     void* unsupported = reinterpret_cast<void*>(1);
     EXPECT_EQ(provider.CreateRuntimeInstance(IID_IOleObject, &unsupported), E_NOINTERFACE);
     EXPECT_EQ(unsupported, nullptr);
-    EXPECT_EQ(provider.CreateRuntimeInstance(IID_IUnknown, nullptr), E_POINTER);
 }
 
 void ExpectNoInstances(TFlashOCXCodeProvider& provider) {
@@ -83,6 +52,7 @@ TEST_F(Providers, StreamProviderMakesInstancesAndReportsTheImageVersion) {
     ASSERT_NE(provider.Loader(), nullptr);
     EXPECT_EQ(provider.RuntimeVersion(), kFixtureVersion);
     ExpectWorkingInstances(provider);
+    ExpectFactoryRefusal(provider);
 }
 
 TEST_F(Providers, InstallRuntimeFromStreamReplacesTheCurrentProvider) {
@@ -101,7 +71,7 @@ TEST_F(Providers, InstallRuntimeFromStreamReplacesTheCurrentProvider) {
 TEST_F(Providers, InstalledProviderFollowsTheRegistration) {
     const std::string fixture = fixtures::LoaderFixtureWindowsPath();
     {
-        TRuntimeRegistration registration(fixture);
+        fixtures::TRuntimeRegistration registration(fixture);
         EXPECT_EQ(InstalledRuntimeVersion(), kFixtureVersion);
         TFlashOCXCodeProviderBasedOnSystemInstalledOCX provider;
         EXPECT_EQ(provider.RuntimeVersion(), kFixtureVersion);
@@ -118,7 +88,7 @@ TEST_F(Providers, InstalledProviderFollowsTheRegistration) {
     };
     for (const auto& c : absent) {
         SCOPED_TRACE(c.name);
-        TRuntimeRegistration registration(c.path);
+        fixtures::TRuntimeRegistration registration(c.path);
         EXPECT_EQ(InstalledRuntimeVersion(), 0u);
         TFlashOCXCodeProviderBasedOnSystemInstalledOCX provider;
         EXPECT_EQ(provider.Loader(), nullptr);
@@ -127,10 +97,10 @@ TEST_F(Providers, InstalledProviderFollowsTheRegistration) {
     }
 }
 
-TEST_F(Providers, DamagedModulesLeaveTheProviderWithoutWhatTheyBroke) {
+void ExpectDamagedModulesFailCleanly(const std::vector<uint8_t>& intact, REFIID iid) {
     for (const fixtures::TDamage& damage : fixtures::DamagedImages()) {
         SCOPED_TRACE(damage.name);
-        std::vector<uint8_t> damaged = bytes;
+        std::vector<uint8_t> damaged = intact;
         damage.apply(damaged);
         TFlashOCXCodeProviderBasedOnStream provider(damaged);
         switch (damage.outcome) {
@@ -144,10 +114,54 @@ TEST_F(Providers, DamagedModulesLeaveTheProviderWithoutWhatTheyBroke) {
                 break;
             case fixtures::TOutcome::kNoVersion:
                 EXPECT_EQ(provider.RuntimeVersion(), 0u);
-                ExpectWorkingInstances(provider);
+                ExpectWorkingInstances(provider, iid);
                 break;
         }
     }
 }
+
+TEST_F(Providers, DamagedModulesLeaveTheProviderWithoutWhatTheyBroke) {
+    ExpectDamagedModulesFailCleanly(bytes, IID_IUnknown);
+}
+
+// The reference runtime, once it is built in this tree, is mapped the same way.
+class ReferenceRuntime : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef RUNTIME_DLL
+        path = RUNTIME_DLL;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        bytes = fixtures::ReadFileBytes(path);
+        ASSERT_FALSE(bytes.empty()) << path;
+#else
+        GTEST_SKIP() << "the reference runtime is not part of this build";
+#endif
+    }
+    std::string path;
+    std::vector<uint8_t> bytes;
+};
+
+TEST_F(ReferenceRuntime, EveryHookedImportIsBoundToItsHook) {
+    const TFlashOCXLoader loader(bytes);
+    for (const char* name : {"CreateURLMoniker", "CreateFileA", "RegisterClassExA", "CreateWindowExA", "LoadCursorA",
+                             "LoadMenuA", "waveOutWrite"}) {
+        ASSERT_NE(TFlashOCXLoader::HookFor(name), nullptr) << name;
+        EXPECT_EQ(loader.BoundAddress(name), TFlashOCXLoader::HookFor(name)) << name;
+    }
+}
+
+TEST_F(ReferenceRuntime, RegisteredAndStreamProvidersMakeOleObjects) {
+    TFlashOCXCodeProviderBasedOnStream fromBytes(bytes);
+    EXPECT_EQ(fromBytes.RuntimeVersion() >> 24, 8u);
+    ExpectWorkingInstances(fromBytes, IID_IOleObject);
+
+    fixtures::TRuntimeRegistration registration(path);
+    EXPECT_EQ(InstalledRuntimeVersion(), fromBytes.RuntimeVersion());
+    TFlashOCXCodeProviderBasedOnSystemInstalledOCX installed;
+    EXPECT_EQ(installed.RuntimeVersion(), fromBytes.RuntimeVersion());
+    ExpectWorkingInstances(installed, IID_IOleObject);
+}
+
+TEST_F(ReferenceRuntime, DamagedCopiesFailCleanly) { ExpectDamagedModulesFailCleanly(bytes, IID_IOleObject); }
 
 }  // namespace
