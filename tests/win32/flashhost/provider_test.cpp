@@ -12,6 +12,7 @@
 #include "flashhost/FlashOCXCodeProvider.h"
 #include "tests/flashhost/ImageFixtures.h"
 #include "tests/win32/flashhost/FixtureModule.h"
+#include "tests/win32/flashhost/TestContainer.h"
 
 namespace {
 
@@ -160,6 +161,51 @@ TEST_F(ReferenceRuntime, RegisteredAndStreamProvidersMakeOleObjects) {
     TFlashOCXCodeProviderBasedOnSystemInstalledOCX installed;
     EXPECT_EQ(installed.RuntimeVersion(), fromBytes.RuntimeVersion());
     ExpectWorkingInstances(installed, IID_IOleObject);
+}
+
+// Resource ids of the reference runtime's cursor and context menu.
+constexpr uint16_t kRuntimeCursor = 101;
+constexpr uint16_t kRuntimeMenu = 201;
+
+TEST_F(ReferenceRuntime, ActivatedObjectUsesThePrivateClassAndTheImagesResources) {
+    TFlashOCXCodeProviderBasedOnStream provider(bytes);
+    const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    fixtures::TTestContainer container(parent);
+    {
+        ComPtr<IOleObject> object;
+        ASSERT_EQ(provider.CreateRuntimeInstance(IID_IOleObject, object.PutVoid()), S_OK);
+        ASSERT_EQ(object->SetClientSite(&container), S_OK);
+        RECT area = {0, 0, 320, 240};
+        ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0, parent, &area), S_OK);
+        const HWND window = FindWindowExA(parent, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        char className[64] = {};
+        GetClassNameA(window, className, sizeof className);
+        EXPECT_EQ(className, TFlashOCXLoader::PrivateClassName());
+
+        // The class cursor the runtime loaded is its own, made from the mapped image.
+        const auto classCursor = reinterpret_cast<HCURSOR>(GetClassLongPtrA(window, GCLP_HCURSOR));
+        EXPECT_NE(classCursor, nullptr);
+        EXPECT_NE(classCursor, LoadCursorA(nullptr, IDC_ARROW));
+        object->Close(OLECLOSE_NOSAVE);
+        object->SetClientSite(nullptr);
+    }
+    DestroyWindow(parent);
+
+    // The runtime's own calls go through its import address table: the same hooks, its module handle.
+    const TFlashOCXLoader& loader = *provider.Loader();
+    const auto loadCursor = reinterpret_cast<HCURSOR(WINAPI*)(HINSTANCE, LPCSTR)>(loader.BoundAddress("LoadCursorA"));
+    const auto loadMenu = reinterpret_cast<HMENU(WINAPI*)(HINSTANCE, LPCSTR)>(loader.BoundAddress("LoadMenuA"));
+    const auto module = reinterpret_cast<HINSTANCE>(loader.Image());
+    EXPECT_EQ(loadCursor(module, MAKEINTRESOURCEA(999)), LoadCursorA(nullptr, IDC_ARROW));
+    const HCURSOR cursor = loadCursor(module, MAKEINTRESOURCEA(kRuntimeCursor));
+    EXPECT_NE(cursor, LoadCursorA(nullptr, IDC_ARROW));
+    DestroyCursor(cursor);
+    const HMENU menu = loadMenu(module, MAKEINTRESOURCEA(kRuntimeMenu));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(GetMenuItemCount(GetSubMenu(menu, 0)), 0);
+    DestroyMenu(menu);
 }
 
 TEST_F(ReferenceRuntime, DamagedCopiesFailCleanly) { ExpectDamagedModulesFailCleanly(bytes, IID_IOleObject); }
