@@ -66,7 +66,7 @@ private:
     void CallEntryPoint(DWORD reason) const;
     std::optional<std::span<uint8_t>> FindResourceInImage(uint16_t type, uint16_t id) const;
 
-    // Declared in release order reversed: libraries are freed before the image memory goes.
+    // Members go in reverse order: the libraries are freed before the image memory is released.
     std::unique_ptr<uint8_t, TReleaseImage> memory_;
     TLibraries libraries_;
     pe::TImageLayout layout_;

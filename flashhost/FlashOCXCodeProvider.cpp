@@ -144,8 +144,7 @@ HRESULT TFlashOCXCodeProviderBasedOnStream::CreateRuntimeInstance(REFIID iid, vo
     try {
         ComPtr<IClassFactory> factory;
         HRESULT result = getClassObject_(kRuntimeClassId, IID_IClassFactory, factory.PutVoid());
-        if (FAILED(result)) return result;
-        if (!factory) return E_FAIL;
+        if (FAILED(result) || !factory) return E_FAIL;
         result = factory->CreateInstance(nullptr, iid, out);
         if (SUCCEEDED(result) && *out) return result;
         *out = nullptr;
