@@ -4,6 +4,8 @@
 
 #include <ole2.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -13,6 +15,10 @@
 #include "tests/flashhost/ImageFixtures.h"
 #include "tests/win32/flashhost/FixtureModule.h"
 #include "tests/win32/flashhost/TestContainer.h"
+
+#if __has_include("flashhost/FlashRuntimeInterface.h")
+#include "flashhost/FlashRuntimeInterface.h"
+#endif
 
 namespace {
 
@@ -163,35 +169,53 @@ TEST_F(ReferenceRuntime, RegisteredAndStreamProvidersMakeOleObjects) {
     ExpectWorkingInstances(installed, IID_IOleObject);
 }
 
+// A runtime object of the provider, in-place active in a window of its own.
+class TActiveRuntime {
+public:
+    explicit TActiveRuntime(TFlashOCXCodeProvider& provider)
+        : parent_(CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr)),
+          container_(parent_) {
+        RECT area = {0, 0, 320, 240};
+        if (parent_ && provider.CreateRuntimeInstance(IID_IOleObject, object_.PutVoid()) == S_OK &&
+            object_->SetClientSite(&container_) == S_OK &&
+            object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container_, 0, parent_, &area) == S_OK)
+            window_ = FindWindowExA(parent_, nullptr, nullptr, nullptr);
+    }
+    ~TActiveRuntime() {
+        if (object_) {
+            object_->Close(OLECLOSE_NOSAVE);
+            object_->SetClientSite(nullptr);
+            object_.Reset();
+        }
+        if (parent_) DestroyWindow(parent_);
+    }
+    HWND Window() const { return window_; }
+    IOleObject* Object() const { return object_.Get(); }
+
+private:
+    HWND parent_;
+    fixtures::TTestContainer container_;
+    ComPtr<IOleObject> object_;
+    HWND window_ = nullptr;
+};
+
 // Resource ids of the reference runtime's cursor and context menu.
 constexpr uint16_t kRuntimeCursor = 101;
 constexpr uint16_t kRuntimeMenu = 201;
 
 TEST_F(ReferenceRuntime, ActivatedObjectUsesThePrivateClassAndTheImagesResources) {
     TFlashOCXCodeProviderBasedOnStream provider(bytes);
-    const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(parent, nullptr);
-    fixtures::TTestContainer container(parent);
     {
-        ComPtr<IOleObject> object;
-        ASSERT_EQ(provider.CreateRuntimeInstance(IID_IOleObject, object.PutVoid()), S_OK);
-        ASSERT_EQ(object->SetClientSite(&container), S_OK);
-        RECT area = {0, 0, 320, 240};
-        ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0, parent, &area), S_OK);
-        const HWND window = FindWindowExA(parent, nullptr, nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
+        const TActiveRuntime runtime(provider);
+        ASSERT_NE(runtime.Window(), nullptr);
         char className[64] = {};
-        GetClassNameA(window, className, sizeof className);
+        GetClassNameA(runtime.Window(), className, sizeof className);
         EXPECT_EQ(className, TFlashOCXLoader::PrivateClassName());
-
         // The class cursor the runtime loaded is its own, made from the mapped image.
-        const auto classCursor = reinterpret_cast<HCURSOR>(GetClassLongPtrA(window, GCLP_HCURSOR));
+        const auto classCursor = reinterpret_cast<HCURSOR>(GetClassLongPtrA(runtime.Window(), GCLP_HCURSOR));
         EXPECT_NE(classCursor, nullptr);
         EXPECT_NE(classCursor, LoadCursorA(nullptr, IDC_ARROW));
-        object->Close(OLECLOSE_NOSAVE);
-        object->SetClientSite(nullptr);
     }
-    DestroyWindow(parent);
 
     // The runtime's own calls go through its import address table: the same hooks, its module handle.
     const TFlashOCXLoader& loader = *provider.Loader();
@@ -207,6 +231,96 @@ TEST_F(ReferenceRuntime, ActivatedObjectUsesThePrivateClassAndTheImagesResources
     EXPECT_GT(GetMenuItemCount(GetSubMenu(menu, 0)), 0);
     DestroyMenu(menu);
 }
+
+#if __has_include("flashhost/FlashRuntimeInterface.h")
+
+// One frame that starts a 0.1 s sound of 44.1 kHz 16-bit stereo PCM (format 3, little-endian).
+std::vector<uint8_t> SoundMovie(const std::vector<uint8_t>& pcm) {
+    std::vector<uint8_t> tags;
+    const auto tag = [&](uint16_t code, const std::vector<uint8_t>& body) {
+        const auto u16 = [&](uint32_t v) { tags.insert(tags.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+        u16((code << 6) | 0x3F);
+        u16(body.size());
+        u16(body.size() >> 16);
+        tags.insert(tags.end(), body.begin(), body.end());
+    };
+    const uint32_t samples = uint32_t(pcm.size() / 4);
+    std::vector<uint8_t> defineSound = {1, 0, (3 << 4) | (3 << 2) | (1 << 1) | 1, uint8_t(samples), uint8_t(samples >> 8),
+                                        uint8_t(samples >> 16), uint8_t(samples >> 24)};
+    defineSound.insert(defineSound.end(), pcm.begin(), pcm.end());
+    tag(14, defineSound);
+    tag(15, {1, 0, 0});  // StartSound of sound 1, no sound style
+    tag(1, {});          // ShowFrame
+    tag(0, {});          // End
+    // Frame 0..2000 twips square: 5 bits of field width 12, then four 12-bit fields.
+    std::vector<uint8_t> movie = {'F', 'W', 'S', 8, 0, 0, 0, 0, 0x60, 0x00, 0x3E, 0x80, 0x00, 0x7D, 0x00, 0x00, 12, 1, 0};
+    movie.insert(movie.end(), tags.begin(), tags.end());
+    const uint32_t length = uint32_t(movie.size());
+    std::memcpy(movie.data() + 4, &length, 4);
+    return movie;
+}
+
+void PumpMessagesFor(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(5);
+    }
+}
+
+std::vector<uint8_t> AudioWritten() {
+    char audioOut[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("AUDIO_OUT", audioOut, MAX_PATH) == 0) return {};
+    std::string path = std::string("Z:") + audioOut;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return fixtures::ReadFileBytes(path);
+}
+
+TEST_F(ReferenceRuntime, MutedSoundReachesTheDeviceAsZerosWhileTheRuntimeKeepsPlaying) {
+    char audioOut[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("AUDIO_OUT", audioOut, MAX_PATH) == 0) GTEST_SKIP() << "no file-backed audio device";
+    std::vector<uint8_t> pcm;
+    for (uint32_t i = 0; pcm.size() < 17640; ++i) pcm.push_back(uint8_t(i * 131 + GetCurrentProcessId()) | 1);
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string moviePath = std::string(folder) + "muted-sound.swf";
+    {
+        const std::vector<uint8_t> movie = SoundMovie(pcm);
+        const HANDLE file = CreateFileA(moviePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, movie.data(), DWORD(movie.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+
+    TFlashOCXCodeProviderBasedOnStream provider(bytes);
+    SetSoundEnabled(false);
+    {
+        const TActiveRuntime runtime(provider);
+        ASSERT_NE(runtime.Window(), nullptr);
+        ComPtr<flashrt::IFlashRuntime> automation;
+        ASSERT_EQ(runtime.Object()->QueryInterface(flashrt::kIidFlashRuntime, automation.PutVoid()), S_OK);
+        const std::wstring wide(moviePath.begin(), moviePath.end());
+        const BSTR path = SysAllocString(wide.c_str());
+        EXPECT_EQ(automation->put_Movie(path), S_OK);
+        SysFreeString(path);
+        PumpMessagesFor(1500);
+        VARIANT_BOOL playing = VARIANT_FALSE;
+        EXPECT_EQ(automation->IsPlaying(&playing), S_OK);
+        EXPECT_EQ(playing, VARIANT_TRUE);
+    }
+    SetSoundEnabled(true);
+    DeleteFileA(moviePath.c_str());
+
+    const std::vector<uint8_t> played = AudioWritten();
+    const std::vector<uint8_t> needle(pcm.begin() + 4000, pcm.begin() + 4512);
+    EXPECT_EQ(std::search(played.begin(), played.end(), needle.begin(), needle.end()), played.end());
+    const std::vector<uint8_t> silence(pcm.size(), 0);
+    EXPECT_NE(std::search(played.begin(), played.end(), silence.begin(), silence.end()), played.end());
+}
+
+#endif
 
 TEST_F(ReferenceRuntime, DamagedCopiesFailCleanly) { ExpectDamagedModulesFailCleanly(bytes, IID_IOleObject); }
 
