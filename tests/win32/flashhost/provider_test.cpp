@@ -60,6 +60,9 @@ TEST_F(Providers, StreamProviderMakesInstancesAndReportsTheImageVersion) {
     EXPECT_EQ(provider.RuntimeVersion(), kFixtureVersion);
     ExpectWorkingInstances(provider);
     ExpectFactoryRefusal(provider);
+    const auto liveObjects = reinterpret_cast<LONG (*)()>(provider.Loader()->FindExport("FixtureLiveObjects"));
+    ASSERT_NE(liveObjects, nullptr);
+    EXPECT_EQ(liveObjects(), 0);  // every object made, or refused, is gone again
 }
 
 TEST_F(Providers, InstallRuntimeFromStreamReplacesTheCurrentProvider) {
