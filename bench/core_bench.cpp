@@ -3,12 +3,10 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "swf/core/D_Storages.h"
 #include "swf/core/D_ZLib2SWF.h"
 
@@ -141,30 +139,11 @@ void BM_DecompressTail(benchmark::State& state) {
 }
 BENCHMARK(BM_DecompressTail)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, plus the CPU time of every run for the ratios below.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) cpuTime_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* ours, const char* plain) const {
-        const auto a = cpuTime_.find(ours);
-        const auto b = cpuTime_.find(plain);
-        if (a == cpuTime_.end() || b == cpuTime_.end() || b->second <= 0) return;
-        std::printf("%s / %s: %.2fx\n", ours, plain, a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> cpuTime_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    swf::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_CompressTail", "BM_ZlibCompress");
     reporter.PrintRatio("BM_DecompressTail", "BM_ZlibInflate");
