@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "flashhost/ComPtr.h"
+#include "flashhost/FlashRuntimeInterface.h"
 
 namespace {
 
-// {D27CDB6E-AE6D-11CF-96B8-444553540000}
-const CLSID kRuntimeClassId = {0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 constexpr char kRuntimeServerKey[] = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}\\InprocServer32";
 constexpr DWORD kMaxPathBytes = MAX_PATH;
 
@@ -143,7 +142,7 @@ HRESULT TFlashOCXCodeProviderBasedOnStream::CreateRuntimeInstance(REFIID iid, vo
     if (!getClassObject_) return E_FAIL;
     try {
         ComPtr<IClassFactory> factory;
-        HRESULT result = getClassObject_(kRuntimeClassId, IID_IClassFactory, factory.PutVoid());
+        HRESULT result = getClassObject_(flashrt::kClsidFlashRuntime, IID_IClassFactory, factory.PutVoid());
         if (FAILED(result) || !factory) return E_FAIL;
         result = factory->CreateInstance(nullptr, iid, out);
         if (SUCCEEDED(result) && *out) return result;
