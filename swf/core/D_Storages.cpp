@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "swf/core/F_Debugger.h"
 
@@ -31,6 +32,21 @@ uint32_t SwapBytes32(uint32_t v) {
 }  // namespace
 
 tSWFStream::~tSWFStream() { FreeOwned(); }
+
+tSWFStream::tSWFStream(tSWFStream&& other) noexcept { *this = std::move(other); }
+
+tSWFStream& tSWFStream::operator=(tSWFStream&& other) noexcept {
+    if (&other == this) return *this;
+    FreeOwned();
+    memory_ = std::exchange(other.memory_, nullptr);
+    position_ = std::exchange(other.position_, 0);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    shortfall_ = std::exchange(other.shortfall_, 0);
+    ownsMemory_ = std::exchange(other.ownsMemory_, true);
+    bitsLeft_ = std::exchange(other.bitsLeft_, 8);
+    return *this;
+}
 
 void tSWFStream::FreeOwned() {
     if (ownsMemory_) std::free(memory_);

@@ -22,6 +22,8 @@ public:
     ~tSWFStream() override;
     tSWFStream(const tSWFStream&) = delete;
     tSWFStream& operator=(const tSWFStream&) = delete;
+    tSWFStream(tSWFStream&& other) noexcept;
+    tSWFStream& operator=(tSWFStream&& other) noexcept;
 
     // Buffer management.
     bool Attach(uint8_t* memory, uint32_t count);  // view foreign memory without owning it

@@ -14,6 +14,7 @@ namespace swf {
 using tObjectList = std::vector<std::unique_ptr<tSWFItem>>;
 
 class tSWFItems : public tSWFItem {
+    SWF_CLASS(tSWFItems)
 public:
     tSWFItems(tSWF* owner, uint8_t style, const tSWFClassRef& itemClass = tSWFItem::Class())
         : tSWFItem(owner, style), itemClass_(&itemClass) {}
@@ -57,6 +58,7 @@ private:
 
 // Elements up to (and including) an empty one, the terminator.
 class tSWFItemsUnCountable : public tSWFItems {
+    SWF_CLASS(tSWFItemsUnCountable)
 public:
     using tSWFItems::tSWFItems;
 
@@ -91,6 +93,7 @@ public:
 
 // The count is held by the owning record, nothing is framed.
 class tSWFItemsDefineCountable : public tSWFItemsCountable {
+    SWF_CLASS(tSWFItemsDefineCountable)
 public:
     using tSWFItemsCountable::tSWFItemsCountable;
 
@@ -120,6 +123,7 @@ public:
 };
 
 class tSWFItemsByteCount : public tSWFItemsAutoCountable {
+    SWF_CLASS(tSWFItemsByteCount)
 public:
     using tSWFItemsAutoCountable::tSWFItemsAutoCountable;
     bool ReadCountField(tSWFStream& stream, int32_t& count) override;
@@ -127,6 +131,7 @@ public:
 };
 
 class tSWFItemsWordCount : public tSWFItemsAutoCountable {
+    SWF_CLASS(tSWFItemsWordCount)
 public:
     using tSWFItemsAutoCountable::tSWFItemsAutoCountable;
     bool ReadCountField(tSWFStream& stream, int32_t& count) override;
@@ -135,6 +140,7 @@ public:
 
 // A byte; 255 escapes to a following word, except in style-1 records.
 class tSWFItemsByteWordCount : public tSWFItemsWordCount {
+    SWF_CLASS(tSWFItemsByteWordCount)
 public:
     using tSWFItemsWordCount::tSWFItemsWordCount;
     bool ReadCountField(tSWFStream& stream, int32_t& count) override;
