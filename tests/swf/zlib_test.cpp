@@ -77,6 +77,7 @@ TEST(ZLibSteps, FailuresLeaveTheStreamUnchanged) {
         {"truncated stream", Bytes8(deflated.begin(), deflated.begin() + 10), 1000},
         {"not zlib", {0x12, 0x34, 0x56}, 10},
         {"empty input", {}, 0},
+        {"input longer than the output", Bytes8(40, 0xAB), 2},
     };
     for (const auto& c : cases) {
         tSWFStream s = Framed(kHead, c.data, kTail);
