@@ -145,8 +145,9 @@ TEST_F(MkProjector, BadInputNamesTheFileAndTheProblemAndWritesNothing) {
     for (const Case& c : cases) {
         Write("bad.json", c.settings);
         EXPECT_NE(Build({"--settings", Path("bad.json")}), 0) << c.settings;
-        EXPECT_EQ(err_.str().rfind("mkprojector: " + Path("bad.json") + ": " + c.message, 0), 0u) << err_.str();
-        EXPECT_EQ(std::count(err_.str().begin(), err_.str().end(), '\n'), 1) << err_.str();
+        const std::string error = err_.str();
+        EXPECT_EQ(error.rfind("mkprojector: " + Path("bad.json") + ": " + c.message, 0), 0u) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
         EXPECT_FALSE(fs::exists(Path("out.exe")));
     }
     Write("empty.swf", Bytes{});

@@ -51,21 +51,24 @@ struct TBlock { uint32_t type; Bytes payload; };
 
 struct TWindowInfo { HWND handle; std::string className, caption; };
 
+struct TWindowSearch { DWORD pid; std::vector<TWindowInfo> found; };
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TWindowSearch*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search->pid || !IsWindowVisible(window)) return TRUE;
+    char className[256] = {}, caption[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    search->found.push_back({window, className, caption});
+    return TRUE;
+}
+
+// The visible top-level windows of a process.
 std::vector<TWindowInfo> WindowsOf(DWORD processId) {
-    struct TSearch { DWORD pid; std::vector<TWindowInfo> found; } search{processId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(data);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (pid != s->pid || !IsWindowVisible(window)) return TRUE;
-            char className[256] = {}, caption[256] = {};
-            GetClassNameA(window, className, sizeof className);
-            GetWindowTextA(window, caption, sizeof caption);
-            s->found.push_back({window, className, caption});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TWindowSearch search{processId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
