@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -47,17 +48,28 @@ Bytes TinyCursor() {
     return cur;
 }
 
+// A 32 x 32 icon with a 32-bit colour image.
+Bytes TinyIcon() {
+    Bytes ico = {0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0, 0xA8, 0x10, 0, 0, 22, 0, 0, 0};
+    const Bytes header = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 32, 0};
+    ico.insert(ico.end(), header.begin(), header.end());
+    ico.resize(ico.size() + 24, 0);
+    for (int pixel = 0; pixel < 32 * 32; ++pixel) ico.insert(ico.end(), {0x00, 0x80, 0xFF, 0xFF});
+    ico.resize(ico.size() + 128, 0);  // AND mask: opaque
+    return ico;
+}
+
 struct TBlock { uint32_t type; Bytes payload; };
 
 struct TWindowInfo { HWND handle; std::string className, caption; };
 
-struct TWindowSearch { DWORD pid; std::vector<TWindowInfo> found; };
+struct TWindowSearch { DWORD pid; bool hiddenToo; std::vector<TWindowInfo> found; };
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<TWindowSearch*>(data);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid != search->pid || !IsWindowVisible(window)) return TRUE;
+    if (pid != search->pid || !(search->hiddenToo || IsWindowVisible(window))) return TRUE;
     char className[256] = {}, caption[256] = {};
     GetClassNameA(window, className, sizeof className);
     GetWindowTextA(window, caption, sizeof caption);
@@ -65,15 +77,16 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
     return TRUE;
 }
 
-// The visible top-level windows of a process.
-std::vector<TWindowInfo> WindowsOf(DWORD processId) {
-    TWindowSearch search{processId, {}};
+// The top-level windows of a process: the visible ones, or all.
+std::vector<TWindowInfo> WindowsOf(DWORD processId, bool hiddenToo) {
+    TWindowSearch search{processId, hiddenToo, {}};
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-HWND FindWindowOf(DWORD processId, const std::string& className, const std::string* caption = nullptr) {
-    for (const TWindowInfo& w : WindowsOf(processId))
+HWND FindWindowOf(DWORD processId, const std::string& className, const std::string* caption = nullptr,
+                  bool hiddenToo = false) {
+    for (const TWindowInfo& w : WindowsOf(processId, hiddenToo))
         if (w.className == className && (!caption || w.caption == *caption)) return w.handle;
     return nullptr;
 }
@@ -204,6 +217,20 @@ TEST_F(ProjectorRun, SplashIsShownCentredOnTopThenRemoved) {
     EXPECT_TRUE(GetWindowLongA(splash, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
     EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    // The picture is painted unscaled in the middle; the rest is the window's background.
+    auto pixel = [&](int x, int y) {
+        HDC screen = GetDC(nullptr);
+        const COLORREF colour = GetPixel(screen, frame.left + x, frame.top + y);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    };
+    auto looksLike = [](COLORREF c, int r, int g, int b) {
+        return std::abs(GetRValue(c) - r) <= 8 && std::abs(GetGValue(c) - g) <= 8 && std::abs(GetBValue(c) - b) <= 8;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return looksLike(pixel(223, 126), 220, 20, 30); }, 2000)) << std::hex << pixel(223, 126);
+    EXPECT_TRUE(looksLike(pixel(223 - 58, 126 - 28), 220, 20, 30)) << std::hex << pixel(223 - 58, 126 - 28);
+    EXPECT_EQ(pixel(223 + 65, 126), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(pixel(223, 126 - 35), GetSysColor(COLOR_BTNFACE));
 
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(splash); }));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - shown).count();
@@ -260,15 +287,44 @@ TEST_F(ProjectorRun, CursorBlockLeavesNoFileBehindAndKeepsTheUsersTempCur) {
     EXPECT_EQ(ReadAll(dir_ + "temp.cur"), mine);
 }
 
-TEST_F(ProjectorRun, DamagedRuntimeCodeEndsWithAnErrorBox) {
-    const std::string exe = MakeProjector("damaged.exe", {{app::btRuntimeCode, Text("not a zlib stream")}});
+// Blocks apply from the movie backwards: a valid icon behind the warning block is
+// applied (a damaged one would end with an error box) before the warning, whose box
+// the hidden application window owns.
+TEST_F(ProjectorRun, IconBehindTheWarningIsAppliedFirst) {
+    const std::string exe =
+        MakeProjector("icon.exe", {{app::btRuntimeWarning, Text("w")}, {app::btIcon, TinyIcon()}});
     TProcess projector(exe);
     ASSERT_TRUE(projector.Started());
-    HWND box = WaitForBox(projector.Id(), "damaged");
+    HWND box = WaitForBox(projector.Id(), "Warning!");
     ASSERT_NE(box, nullptr);
-    EXPECT_NE(BoxText(box).find("zlib decompression error"), std::string::npos) << BoxText(box);
+    HWND application = FindWindowOf(projector.Id(), "TApplication", nullptr, true);
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), application);
+    char title[64] = {};
+    GetWindowTextA(application, title, sizeof title);
+    EXPECT_STREQ(title, "icon");  // the executable's name until the chain is through
     PostMessageA(box, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(projector.WaitForExit(), 1u);
+    EXPECT_EQ(projector.WaitForExit(), 0u);
+}
+
+// Blocks that cannot be applied end the start-up with a box naming the problem
+// (caption: the application title, still the executable's name) and exit code 1.
+TEST_F(ProjectorRun, DamagedBlocksEndWithAnErrorBox) {
+    struct Case { std::string name; TBlock block; std::string message; };
+    const std::vector<Case> cases = {
+        {"runtime", {app::btRuntimeCode, Text("not a zlib stream")}, "zlib decompression error"},
+        {"icon", {app::btIcon, Text("not an icon")}, "Invalid icon in the icon block"},
+        {"splash", {app::btSplash, Text("not a picture")}, "JPEG error in the splash block"},
+    };
+    for (const Case& c : cases) {
+        TProcess projector(MakeProjector(c.name + ".exe", {c.block}));
+        ASSERT_TRUE(projector.Started());
+        HWND box = WaitForBox(projector.Id(), c.name);
+        ASSERT_NE(box, nullptr) << c.name;
+        EXPECT_NE(BoxText(box).find(c.message), std::string::npos) << BoxText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(projector.WaitForExit(), 1u) << c.name;
+    }
 }
 
 }  // namespace
