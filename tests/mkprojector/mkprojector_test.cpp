@@ -159,4 +159,33 @@ TEST_F(MkProjector, BadInputNamesTheFileAndTheProblemAndWritesNothing) {
     EXPECT_NE(Run({"show"}), 0);
 }
 
+// Real movies written by other tools come back out of the projector unchanged, with
+// the header an independent reader found.
+TEST_F(MkProjector, CorpusMoviesSurviveTheRoundTrip) {
+    std::ifstream framing(std::string(SWF_CORPUS_DIR) + "/expected-framing.jsonl");
+    if (!framing) GTEST_SKIP() << "no corpus at " << SWF_CORPUS_DIR;
+    int checked = 0;
+    for (std::string line; std::getline(framing, line);) {
+        const json expected = json::parse(line);
+        const std::string file = expected["file"];
+        if (file.rfind("swftools/", 0) != 0) continue;
+        const std::string movie = std::string(SWF_CORPUS_DIR) + "/" + file;
+        ASSERT_EQ(Run({"build", "--template", Path("player.exe"), "--movie", movie, "-o", Path("out.exe")}), 0)
+            << err_.str();
+        const json shown = ShowJson("out.exe")["movie"];
+        const Bytes original = [&] {
+            std::ifstream in(movie, std::ios::binary);
+            return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }();
+        const Bytes projector = Read("out.exe");
+        EXPECT_EQ(Bytes(projector.begin() + 100, projector.end() - 8), original) << file;
+        EXPECT_EQ(shown["size"], original.size()) << file;
+        EXPECT_EQ(shown["header"]["signature"], expected["signature"]) << file;
+        EXPECT_EQ(shown["header"]["version"], expected["version"]) << file;
+        EXPECT_EQ(shown["header"]["fileLength"], expected["header_file_length"]) << file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 11);
+}
+
 }  // namespace
