@@ -16,10 +16,17 @@ LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
-std::string ModulePath(HINSTANCE instance) {
+std::string WithoutExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
     std::string path(MAX_PATH, '\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameA(instance, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
             return path;
@@ -27,13 +34,6 @@ std::string ModulePath(HINSTANCE instance) {
         path.resize(path.size() * 2);
     }
 }
-
-std::string WithoutExtension(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-}  // namespace
 
 TApplication& Application() {
     static TApplication application;
@@ -56,7 +56,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(HINSTANCE instance) {
     instance_ = instance;
-    exeName_ = ModulePath(instance);
+    exeName_ = ExecutablePath();
     title_ = WithoutExtension(FileNameOf(exeName_));
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = OwnerWindowProc;

@@ -63,6 +63,8 @@ private:
 
 TApplication& Application();
 
+// The full path of the running executable.
+std::string ExecutablePath();
 // The folder of a path, with its trailing separator; empty when it has none.
 std::string FolderOf(const std::string& path);
 // The file name of a path, without its folder.

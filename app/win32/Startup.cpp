@@ -35,12 +35,6 @@ private:
     bool alreadyExisted_;
 };
 
-std::string ExecutableFileName() {
-    char path[MAX_PATH * 4] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path - 1);
-    return FileNameOf(path);
-}
-
 // The player window fills this step once it exists; until then start-up creates
 // no window and the message loop ends at once.
 void CreatePlayerWindow() {}
@@ -61,7 +55,7 @@ void StartUp(HINSTANCE instance, TStartupObjects& objects) {
 }  // namespace
 
 int RunProjector(HINSTANCE instance) {
-    TStartupGuard guard(ExecutableFileName());
+    TStartupGuard guard(FileNameOf(ExecutablePath()));
     if (guard.AlreadyExisted()) {
         ShowMessageBox(nullptr, kSecondInstanceText, "Information", MB_OK | MB_ICONWARNING);
         return 0;
