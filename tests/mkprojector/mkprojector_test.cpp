@@ -166,6 +166,7 @@ TEST_F(MkProjector, CorpusMoviesSurviveTheRoundTrip) {
     if (!framing) GTEST_SKIP() << "no corpus at " << SWF_CORPUS_DIR;
     int checked = 0;
     for (std::string line; std::getline(framing, line);) {
+        if (line.find("\"file\":\"swftools/") == std::string::npos) continue;
         const json expected = json::parse(line);
         const std::string file = expected["file"];
         if (file.rfind("swftools/", 0) != 0) continue;
