@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "swf/core/D_Storages.h"
 #include "swf/core/D_ZLib2SWF.h"
 
@@ -140,4 +141,12 @@ BENCHMARK(BM_DecompressTail)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    swf::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_CompressTail", "BM_ZlibCompress");
+    reporter.PrintRatio("BM_DecompressTail", "BM_ZlibInflate");
+    benchmark::Shutdown();
+    return 0;
+}

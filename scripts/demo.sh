@@ -1,6 +1,7 @@
 #!/bin/bash
-# `make demo`: builds both flavours and says where the results are.
-# (Will run the player demo under Wine once the player exists.)
+# `make demo`: builds both flavours, says where the results are, and shows what the
+# SWF library reads from a sample movie with swfinfo (native, then the Windows build
+# under Wine). (Will run the player demo under Wine once the player exists.)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -20,3 +21,30 @@ echo "native build (Linux, Release, ASan+UBSan): $ROOT/build/native"
 outputs build/native -perm -u+x -o -name '*.a'
 echo "win32 build (32-bit Windows, Release):     $ROOT/build/win32"
 outputs build/win32 -name '*.exe' -o -name '*.dll' -o -name '*.a'
+
+# A sample movie: one from the shared corpus when it is there, otherwise a small one
+# written here (a background colour and one frame) and compressed through swfcopy.
+SAMPLE_DIR="$ROOT/build/demo"
+mkdir -p "$SAMPLE_DIR"
+sample=
+for corpus in "$ROOT/../shared/corpus" /work/shared/corpus; do
+  if [ -f "$corpus/open-flash-db-movies/hello-world/main.swf" ]; then
+    sample=$(cd "$corpus" && pwd)/open-flash-db-movies/hello-world/main.swf
+    break
+  fi
+done
+if [ -z "$sample" ]; then
+  printf 'FWS\x08\x1e\x00\x00\x00\x78\x00\x05\x5f\x00\x00\x0f\xa0\x00\x00\x18\x01\x00\x43\x02\x10\x20\x30\x40\x00\x00\x00' \
+    > "$SAMPLE_DIR/plain.swf"
+  build/native/tools/swfcopy --compress "$SAMPLE_DIR/plain.swf" "$SAMPLE_DIR/sample.swf"
+  sample="$SAMPLE_DIR/sample.swf"
+fi
+echo
+echo "=== swfinfo --log $sample (native) ==="
+build/native/tools/swfinfo --log "$sample" || true
+echo "=== swfinfo --json $sample (win32, under Wine) ==="
+(
+  WINE_ROOT="$ROOT/build/win32"
+  source scripts/wine-env.sh
+  wine build/win32/tools/swfinfo.exe --json "Z:$sample" </dev/null || true
+)

@@ -97,13 +97,14 @@ bool tSWFStream::SetCapacity(uint32_t count) {
     return true;
 }
 
-// Growth for writers: zero-filled, and unlike SetSize it leaves the shortfall alone.
-bool tSWFStream::Grow(uint64_t newSize) {
+// Growth for writers: zero-filled unless the caller overwrites the new bytes at once;
+// unlike SetSize it leaves the shortfall alone.
+bool tSWFStream::Grow(uint64_t newSize, bool zeroFill) {
     if (newSize <= size_) return true;
     if (!ownsMemory_ || newSize > std::numeric_limits<uint32_t>::max()) return false;
     const uint32_t target = static_cast<uint32_t>(newSize);
     if (target > capacity_ && !Reallocate(target)) return false;
-    std::memset(memory_ + size_, 0, target - size_);
+    if (zeroFill) std::memset(memory_ + size_, 0, target - size_);
     size_ = target;
     return true;
 }
@@ -167,7 +168,8 @@ bool tSWFStream::ShiftTail(int32_t delta) {
     const uint32_t tail = Size() - Position();
     if (delta > 0) {
         const uint32_t oldSize = Size();
-        if (!Grow(static_cast<uint64_t>(oldSize) + static_cast<uint32_t>(delta))) return false;
+        // The gap is the caller's to fill.
+        if (!Grow(static_cast<uint64_t>(oldSize) + static_cast<uint32_t>(delta), false)) return false;
         std::memmove(memory_ + position_ + delta, memory_ + position_, tail);
         return true;
     }
@@ -231,9 +233,9 @@ bool tSWFStream::ReadBytes(void* destination, uint32_t count) {
     return true;
 }
 
-bool tSWFStream::EnsureWritable(uint32_t bytes) {
+bool tSWFStream::EnsureWritable(uint32_t bytes, bool zeroFill) {
     const uint64_t end = static_cast<uint64_t>(Position()) + bytes;
-    if (end <= Size() || Grow(end)) return true;
+    if (end <= Size() || Grow(end, zeroFill)) return true;
     AddShortfall(static_cast<int64_t>(end - Size()));
     return false;
 }
@@ -244,8 +246,12 @@ bool tSWFStream::WriteBytes(const void* source, uint32_t count) {
         AddShortfall(count);
         return false;
     }
-    if (!EnsureWritable(count)) return false;
-    std::memmove(memory_ + position_, source, count);
+    // Growth may move our buffer: a source inside it is followed by its offset.
+    const auto* bytes = static_cast<const uint8_t*>(source);
+    const bool fromSelf = memory_ != nullptr && bytes >= memory_ && bytes < memory_ + size_;
+    const size_t offset = fromSelf ? static_cast<size_t>(bytes - memory_) : 0;
+    if (!EnsureWritable(count, false)) return false;
+    std::memmove(memory_ + position_, fromSelf ? memory_ + offset : bytes, count);
     position_ += count;
     return true;
 }

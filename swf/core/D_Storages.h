@@ -108,8 +108,9 @@ private:
     void Advance(uint32_t bits);
     void FailRead(int64_t missing);
     void AddShortfall(int64_t missing);
-    bool EnsureWritable(uint32_t bytes);
-    bool Grow(uint64_t newSize);
+    // `zeroFill` false: the caller overwrites every added byte at once, so they are not cleared first.
+    bool EnsureWritable(uint32_t bytes, bool zeroFill = true);
+    bool Grow(uint64_t newSize, bool zeroFill = true);
     bool FailWideField(uint32_t bits);
 
     uint8_t* memory_ = nullptr;

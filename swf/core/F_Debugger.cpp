@@ -37,12 +37,14 @@ void tDebugger::Log(const tObject* object, int32_t code, int32_t kind, int32_t d
 
 void tDebugger::LogClass(const char* className, int32_t code, int32_t kind, int32_t data, std::string_view message) {
     lastCode_ = code;
+    // One buffer for the whole line: reading a movie full of unknown tags logs one line per tag.
     std::string line;
     try {
-        const std::string classPart = className != nullptr ? Quoted(", class name: \"", className) : "";
-        std::string messagePart = !message.empty() ? Quoted(" with message: \"", message) : "";
-        if (data != 0) messagePart += ", (" + std::to_string(data) + ")";
-        line = std::to_string(depth_) + " " + KindText(kind) + " " + CodeText(code) + classPart + messagePart;
+        line.reserve(160);
+        line.append(std::to_string(depth_)).append(" ").append(KindText(kind)).append(" ").append(CodeText(code));
+        if (className != nullptr) line.append(", class name: \"").append(className).append("\"");
+        if (!message.empty()) line.append(" with message: \"").append(message).append("\"");
+        if (data != 0) line.append(", (").append(std::to_string(data)).append(")");
     } catch (...) {
         line = "Debugger AV";
     }

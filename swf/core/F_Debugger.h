@@ -42,6 +42,9 @@ public:
     void Leave();
 
     const std::vector<tLine>& Lines() const { return lines_; }
+    // Forgets the lines so far. The library never calls it; long-running users
+    // (tools over many files, benchmarks) do, so that the log does not grow without end.
+    void Clear() { lines_.clear(); }
     int32_t Depth() const { return depth_; }
     int32_t LastCode() const { return lastCode_; }
 

@@ -24,7 +24,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Write("player.exe", Bytes(100, 0));
-        Write("movie.swf", Bytes{'F', 'W', 'S', 6, 21, 0, 0, 0, 0x78, 0, 5, 0x5F, 0, 0, 0x0F, 0, 0, 0x0C, 1, 0, 0x40});
+        Write("movie.swf", Bytes{'F', 'W', 'S', 6, 25, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00});
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -89,9 +89,16 @@ TEST_F(MkProjector, BuildsBlocksInFileOrderAndShowDescribesThem) {
     EXPECT_EQ(shown["settings"]["title"], "Caf\u00e9");
     EXPECT_EQ(shown["settings"]["commandMask"], 6163);
     EXPECT_EQ(shown["settings"]["customLeft"], -3);
-    EXPECT_EQ(shown["movie"]["size"], 21);
-    EXPECT_EQ(shown["movie"]["header"]["signature"], "FWS");
-    EXPECT_EQ(shown["movie"]["header"]["version"], 6);
+    EXPECT_EQ(shown["movie"]["size"], 25);
+    const json& header = shown["movie"]["header"];
+    EXPECT_EQ(header["readOk"], true);
+    EXPECT_EQ(header["signature"], "FWS");
+    EXPECT_EQ(header["compressed"], false);
+    EXPECT_EQ(header["version"], 6);
+    EXPECT_EQ(header["fileLength"], 25);
+    EXPECT_EQ(header["frameRect"], json({{"xmin", 0}, {"xmax", 11000}, {"ymin", 0}, {"ymax", 8000}}));
+    EXPECT_EQ(header["frameRate"], 12.0);
+    EXPECT_EQ(header["frameCount"], 1);
 
     // The runtime code is stored as a zlib stream of the module.
     const Bytes file = Read("out.exe");
@@ -116,15 +123,21 @@ TEST_F(MkProjector, ShownSettingsBuildTheSameProjectorAgain) {
     ASSERT_EQ(Run({"show", Path("out.exe")}), 0);
     const std::string text = out_.str();
     EXPECT_NE(text.find("offset 0x00000064  type 0xFA123440  settings"), std::string::npos) << text;
-    EXPECT_NE(text.find("movie: offset 0x000008BC  size 21"), std::string::npos) << text;
-    EXPECT_NE(text.find("movie header: FWS, version 6, file length 21"), std::string::npos) << text;
+    EXPECT_NE(text.find("movie: offset 0x000008BC  size 25"), std::string::npos) << text;
+    EXPECT_NE(text.find("movie header: FWS, version 6, file length 25, 550 x 400 pixels (0..11000 x 0..8000 twips), 12 frames/s, 1 frame"), std::string::npos) << text;
 }
 
-TEST_F(MkProjector, ShowsAFileWithoutTrailerAsHavingNothing) {
+TEST_F(MkProjector, ShowsWhatIsMissing) {
     const json shown = ShowJson("player.exe");
     EXPECT_TRUE(shown["blocks"].empty());
     EXPECT_TRUE(shown["movie"].is_null());
     EXPECT_TRUE(shown["settings"].is_null());
+
+    Write("junk.swf", Bytes{0xFF, 0xFE, 'j', 'u', 'n', 'k'});
+    ASSERT_EQ(Run({"build", "--template", Path("player.exe"), "--movie", Path("junk.swf"), "-o", Path("out.exe")}), 0);
+    EXPECT_EQ(ShowJson("out.exe")["movie"]["header"]["signature"], "??j");
+    ASSERT_EQ(Run({"show", Path("out.exe")}), 0);
+    EXPECT_NE(out_.str().find("movie header: not readable as a SWF movie"), std::string::npos) << out_.str();
 }
 
 TEST_F(MkProjector, BadInputNamesTheFileAndTheProblemAndWritesNothing) {
@@ -184,6 +197,9 @@ TEST_F(MkProjector, CorpusMoviesSurviveTheRoundTrip) {
         EXPECT_EQ(shown["header"]["signature"], expected["signature"]) << file;
         EXPECT_EQ(shown["header"]["version"], expected["version"]) << file;
         EXPECT_EQ(shown["header"]["fileLength"], expected["header_file_length"]) << file;
+        EXPECT_EQ(shown["header"]["frameRate"], expected["frame_rate"]) << file;
+        const json& rect = shown["header"]["frameRect"];
+        EXPECT_EQ(json({rect["xmin"], rect["xmax"], rect["ymin"], rect["ymax"]}), expected["rect_twips"]) << file;
         ++checked;
     }
     EXPECT_EQ(checked, 11);

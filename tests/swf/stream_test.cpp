@@ -199,6 +199,14 @@ TEST(StreamViews, CloneSharesAViewButCopiesOwnedBytes) {
     EXPECT_EQ(Bytes(assigned), (Bytes8{7, 8}));
 }
 
+TEST(StreamResize, WritingItsOwnBytesSurvivesGrowth) {
+    tSWFStream s;
+    Fill(s, {1, 2, 3});
+    s.SetPosition(3);
+    ASSERT_TRUE(s.WriteBytes(s.Memory(), 3));
+    EXPECT_EQ(Bytes(s), (Bytes8{1, 2, 3, 1, 2, 3}));
+}
+
 TEST(StreamResize, SetSizeZeroFillsAndClampsThePosition) {
     tSWFStream s;
     Fill(s, {1, 2, 3, 4});

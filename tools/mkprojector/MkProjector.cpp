@@ -16,6 +16,7 @@
 #include "app/BlockChain.h"
 #include "app/PlayerSettings.h"
 #include "app/RuntimeCode.h"
+#include "swf/core/SWF.h"
 #include "tools/mkprojector/SettingsJson.h"
 
 namespace mkprojector {
@@ -104,16 +105,49 @@ std::string Hex(uint64_t value, int digits) {
     return text.str();
 }
 
-// What the first 8 bytes of a movie say; the rest of the header needs the SWF library.
+ordered_json FrameRect(const swf::tRectItem& rect) {
+    return {{"xmin", rect.Xmin()}, {"xmax", rect.Xmax()}, {"ymin", rect.Ymin()}, {"ymax", rect.Ymax()}};
+}
+
+// The first three bytes as they are; unprintable ones show as '?'.
+std::string Signature(const Bytes& movie) {
+    std::string signature;
+    for (size_t i = 0; i < 3 && i < movie.size(); ++i)
+        signature += movie[i] >= 0x20 && movie[i] < 0x7F ? static_cast<char>(movie[i]) : '?';
+    return signature;
+}
+
+// The movie's header as the SWF library reads it.
 ordered_json MovieHeader(const Bytes& movie) {
-    ordered_json header = ordered_json::object();
-    const bool isSwf = movie.size() >= 8 && (movie[0] == 'F' || movie[0] == 'C') && movie[1] == 'W' && movie[2] == 'S';
-    if (!isSwf) return header;
-    header["signature"] = std::string(movie.begin(), movie.begin() + 3);
-    header["compressed"] = movie[0] == 'C';
-    header["version"] = movie[3];
-    header["fileLength"] = movie[4] | (movie[5] << 8) | (movie[6] << 16) | (uint32_t{movie[7]} << 24);
-    return header;
+    swf::tSWFStream stream;
+    stream.WriteBytes(movie.data(), static_cast<uint32_t>(movie.size()));
+    stream.SetPosition(0);
+    swf::tSWF document;
+    const bool readOk = document.Read(stream);
+    const swf::tHeaderItem& header = *document.Header();
+    ordered_json result;
+    result["readOk"] = readOk;
+    result["signature"] = Signature(movie);
+    result["compressed"] = header.Compressed();
+    result["version"] = header.Version();
+    result["fileLength"] = header.FileLength();
+    result["frameRect"] = FrameRect(*header.FrameRect());
+    result["frameRate"] = header.FrameRate();
+    result["frameCount"] = document.Tags()->FrameCount();
+    return result;
+}
+
+std::string HeaderLine(const ordered_json& header) {
+    if (!header["readOk"].get<bool>()) return "not readable as a SWF movie";
+    const ordered_json& rect = header["frameRect"];
+    const int32_t xmin = rect["xmin"], xmax = rect["xmax"], ymin = rect["ymin"], ymax = rect["ymax"];
+    const int32_t frames = header["frameCount"];
+    std::ostringstream line;
+    line << header["signature"].get<std::string>() << ", version " << header["version"] << ", file length "
+         << header["fileLength"] << ", " << (xmax - xmin) / 20 << " x " << (ymax - ymin) / 20 << " pixels (" << xmin
+         << ".." << xmax << " x " << ymin << ".." << ymax << " twips), " << header["frameRate"].get<double>()
+         << " frames/s, " << frames << (frames == 1 ? " frame" : " frames");
+    return line.str();
 }
 
 ordered_json Describe(const std::string& path) {
@@ -159,13 +193,7 @@ void PrintText(const ordered_json& d, std::ostream& out) {
     } else {
         const auto& movie = d["movie"];
         out << "movie: offset " << Hex(movie["offset"].get<uint64_t>(), 8) << "  size " << movie["size"] << "\n";
-        const auto& header = movie["header"];
-        if (header.empty()) {
-            out << "movie header: not a SWF movie\n";
-        } else {
-            out << "movie header: " << header["signature"].get<std::string>() << ", version " << header["version"]
-                << ", file length " << header["fileLength"] << "\n";
-        }
+        out << "movie header: " << HeaderLine(movie["header"]) << "\n";
     }
     out << "settings: " << (d["settings"].is_null() ? std::string("none") : d["settings"].dump(2)) << "\n";
 }

@@ -34,7 +34,9 @@ void WriteAll(const std::string& path, const Bytes& bytes) {
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // A plain SWF 6 movie of one empty frame.
-Bytes TinyMovie() { return {'F', 'W', 'S', 6, 21, 0, 0, 0, 0x78, 0, 5, 0x5F, 0, 0, 0x0F, 0, 0, 0x0C, 1, 0, 0x40}; }
+Bytes TinyMovie() {
+    return {'F', 'W', 'S', 6, 25, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
+}
 
 // A 32 x 32 monochrome cursor, all transparent but a black square.
 Bytes TinyCursor() {

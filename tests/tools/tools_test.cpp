@@ -1,0 +1,170 @@
+// The swfinfo and swfcopy programs themselves: output, exit status and file handling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include "swf/core/F_Debugger.h"
+#include "swf/core/SWF.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    const std::string text = ReadText(path);
+    return Bytes(text.begin(), text.end());
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+class Tools : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("swf-tools-test-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+        WriteBytes(Path("movie.swf"), SmallMovie());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    Outcome Run(const std::string& program, const std::string& arguments) const {
+        std::string command = Quote(program) + " " + arguments + " > " + Quote(Path("out.txt").string()) + " 2> " +
+                              Quote(Path("err.txt").string());
+#ifdef _WIN32
+        command = "\"" + command + "\"";  // cmd /c strips one pair of quotes around the whole line
+#endif
+        Outcome outcome;
+        const int raw = std::system(command.c_str());
+#ifdef _WIN32
+        outcome.status = raw;
+#else
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+        outcome.out = ReadText(Path("out.txt"));
+        outcome.err = ReadText(Path("err.txt"));
+        return outcome;
+    }
+
+    // A compressed version-8 movie: a raw background-colour tag and one frame.
+    static Bytes SmallMovie() {
+        swf::tSWF document;
+        document.Header()->SetVersion(8);
+        document.Header()->FrameRect()->SetRect(0, 11000, 0, 8000);
+        document.Header()->SetFrameRate(24.0f);
+        auto& background = *document.Tags()->ItemAs<swf::tUnKnownTag>(document.Tags()->AddTag(9));
+        swf::tSWFStream color;
+        color.WriteBytes("\x10\x20\x30", 3);
+        background.Dump().SetData(&color);
+        document.Tags()->AddTag(1);
+        swf::tSWFStream out;
+        EXPECT_TRUE(document.Write(out));
+        return Bytes(out.Memory(), out.Memory() + out.Size());
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Tools, SwfinfoJsonHasTheDocumentedKeys) {
+    const Outcome run = Run(SWFINFO_PROGRAM, "--json --log " + Quote(Path("movie.swf").string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& item : report.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "readOk", "signature", "version", "fileLength", "frameRect",
+                                              "frameRate", "frameCount", "declaredFrameCount", "tags", "log"}));
+    EXPECT_EQ(report["readOk"], true);
+    EXPECT_EQ(report["signature"], "CWS");
+    EXPECT_EQ(report["version"], 8);
+    EXPECT_EQ(report["fileLength"], 30);
+    EXPECT_EQ(report["frameRect"], nlohmann::ordered_json::parse(R"({"xmin":0,"xmax":11000,"ymin":0,"ymax":8000})"));
+    EXPECT_EQ(report["frameRate"], 24.0);
+    EXPECT_EQ(report["frameCount"], 1);
+    EXPECT_EQ(report["declaredFrameCount"], 1);
+    EXPECT_EQ(report["tags"], nlohmann::ordered_json::parse(R"([
+        {"code": 9, "name": "stagSetBackgroundColor", "class": "tUnKnownTag", "long": false, "length": 3},
+        {"code": 1, "name": "stagShowFrame", "class": "tShowFrameTag", "long": false, "length": 0}])"));
+    ASSERT_EQ(report["log"].size(), 1u);
+    EXPECT_NE(report["log"][0].get<std::string>().find("Found unknown tag"), std::string::npos);
+}
+
+TEST_F(Tools, SwfinfoExitStatusTellsMissingAndDamagedFiles) {
+    WriteBytes(Path("damaged.swf"), {'X', 'W', 'S', 6, 8, 0, 0, 0});
+    const Outcome missing = Run(SWFINFO_PROGRAM, Quote(Path("missing.swf").string()));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("missing.swf"), std::string::npos);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
+
+    const Outcome damaged = Run(SWFINFO_PROGRAM, "--json " + Quote(Path("damaged.swf").string()) + " " +
+                                                     Quote(Path("movie.swf").string()));
+    EXPECT_EQ(damaged.status, 1);
+    std::istringstream lines(damaged.out);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(nlohmann::ordered_json::parse(first)["readOk"], false);
+    EXPECT_EQ(nlohmann::ordered_json::parse(second)["readOk"], true);
+}
+
+TEST_F(Tools, SwfcopyIsStableAndKeepsOrChangesCompression) {
+    const std::string in = Quote(Path("movie.swf").string());
+    ASSERT_EQ(Run(SWFCOPY_PROGRAM, "--uncompress " + in + " " + Quote(Path("a.swf").string())).status, 0);
+    ASSERT_EQ(Run(SWFCOPY_PROGRAM, "--uncompress " + Quote(Path("a.swf").string()) + " " + Quote(Path("b.swf").string())).status, 0);
+    const Bytes a = ReadBytes(Path("a.swf"));
+    EXPECT_EQ(a, ReadBytes(Path("b.swf")));
+    ASSERT_GE(a.size(), 3u);
+    EXPECT_EQ(std::string(a.begin(), a.begin() + 3), "FWS");
+
+    ASSERT_EQ(Run(SWFCOPY_PROGRAM, in + " " + Quote(Path("c.swf").string())).status, 0);
+    EXPECT_EQ(ReadBytes(Path("c.swf")), ReadBytes(Path("movie.swf")));
+    ASSERT_EQ(Run(SWFCOPY_PROGRAM, "--compress " + Quote(Path("a.swf").string()) + " " + Quote(Path("a.swf").string())).status, 0);
+    EXPECT_EQ(ReadBytes(Path("a.swf")), ReadBytes(Path("movie.swf")));
+}
+
+TEST_F(Tools, SwfcopyFailuresLeaveTheOutputAlone) {
+    WriteBytes(Path("damaged.swf"), {'F', 'Q', 'Z', 6});
+    WriteBytes(Path("out.swf"), {1, 2, 3});
+    const Outcome damaged = Run(SWFCOPY_PROGRAM, Quote(Path("damaged.swf").string()) + " " + Quote(Path("out.swf").string()));
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("damaged.swf"), std::string::npos);
+    EXPECT_NE(damaged.err.find("Invalid file header"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Path("out.swf")), Bytes({1, 2, 3}));
+
+    const Outcome missing = Run(SWFCOPY_PROGRAM, Quote(Path("missing.swf").string()) + " " + Quote(Path("out.swf").string()));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(Run(SWFCOPY_PROGRAM, "--compress --uncompress " + Quote(Path("movie.swf").string()) + " " +
+                                       Quote(Path("x.swf").string())).status, 0);
+    EXPECT_FALSE(fs::exists(Path("x.swf")));
+    EXPECT_FALSE(fs::exists(Path("out.swf.partial")));
+}
+
+}  // namespace

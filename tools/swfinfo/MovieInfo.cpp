@@ -1,0 +1,155 @@
+#include "tools/swfinfo/MovieInfo.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "swf/core/F_Debugger.h"
+#include "swf/core/SWF.h"
+#include "tools/swfinfo/TagDetails.h"
+
+namespace swftools {
+
+namespace {
+
+constexpr uint32_t kRectOffset = 8;
+constexpr size_t kSignatureLength = 3;
+
+// Framing of one top-level tag record as it stands in the file.
+struct TagFrame {
+    uint16_t Code;
+    bool LongForm;
+    uint32_t Length;
+};
+
+// The signature bytes as they are in the file; bytes that are not printable show as '?'.
+std::string Signature(const swf::tSWFStream& stream) {
+    std::string signature;
+    for (uint32_t i = 0; i < kSignatureLength && i < stream.Size(); ++i) {
+        const uint8_t byte = stream.Memory()[i];
+        signature += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
+    }
+    return signature;
+}
+
+// Offset of the frame count in the uncompressed movie: the rectangle's field width
+// is in its first five bits, and the 8.8 frame rate follows it.
+uint32_t FrameCountOffset(const swf::tSWFStream& stream) {
+    if (stream.Size() <= kRectOffset) return stream.Size();
+    const uint32_t width = stream.Memory()[kRectOffset] >> 3;
+    const uint32_t rectBytes = (5 + 4 * width + 7) / 8;
+    return kRectOffset + rectBytes + 2;
+}
+
+int32_t DeclaredFrameCount(const swf::tSWFStream& stream) {
+    const uint64_t offset = FrameCountOffset(stream);
+    if (offset + 2 > stream.Size()) return 0;
+    return stream.Memory()[offset] | stream.Memory()[offset + 1] << 8;
+}
+
+// Walks the top-level tag records again over the uncompressed movie, as the tag list
+// framed them, to tell each tag's header form and body length as stored.
+std::vector<TagFrame> TopLevelFraming(const swf::tSWFStream& movie) {
+    std::vector<TagFrame> frames;
+    swf::tSWFStream records;
+    records.Attach(const_cast<uint8_t*>(movie.Memory()), movie.Size());
+    const uint64_t start = static_cast<uint64_t>(FrameCountOffset(movie)) + 2;
+    if (start > movie.Size()) return frames;
+    records.SetPosition(static_cast<uint32_t>(start));
+    for (;;) {
+        swf::tSWFStream body;
+        TagFrame frame{};
+        if (!records.ReadTagHeader(frame.Code, frame.LongForm, body) || frame.Code == 0) break;
+        frame.Length = body.Size();
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+Report FrameRect(const swf::tRectItem& rect) {
+    return {{"xmin", rect.Xmin()}, {"xmax", rect.Xmax()}, {"ymin", rect.Ymin()}, {"ymax", rect.Ymax()}};
+}
+
+Report Tags(const swf::tTagsItem& tags, const std::vector<TagFrame>& framing, const InfoOptions& options) {
+    Report list = Report::array();
+    for (int32_t i = 0; i < tags.Count(); ++i) {
+        const swf::tTag& tag = *tags.Tag(i);
+        const size_t index = static_cast<size_t>(i);
+        Report entry = {{"code", tag.TagCode()},
+                        {"name", swf::TagName(tag.TagCode())},
+                        {"class", tag.ClassName()},
+                        {"long", tag.LongHeader()},
+                        {"length", index < framing.size() ? framing[index].Length : 0}};
+        AddTagDetails(tag, entry, options);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::string Line(const char* format, auto... values) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+}  // namespace
+
+Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options) {
+    const std::string signature = Signature(stream);
+    swf::tSWF document;
+    const size_t logStart = swf::Debugger().Lines().size();
+    const bool readOk = document.Read(stream);
+    const auto& lines = swf::Debugger().Lines();
+    Report log = Report::array();
+    if (options.log) {
+        for (size_t i = logStart; i < lines.size(); ++i) log.push_back(lines[i].Text);
+    }
+    // The tag list is read only after a good header.
+    const bool tagsRead = document.Tags()->Terminator() != nullptr;
+    const swf::tHeaderItem& header = *document.Header();
+    Report report;
+    report["file"] = file;
+    report["readOk"] = readOk;
+    report["signature"] = signature;
+    report["version"] = header.Version();
+    report["fileLength"] = header.FileLength();
+    report["frameRect"] = FrameRect(*header.FrameRect());
+    report["frameRate"] = header.FrameRate();
+    report["frameCount"] = document.Tags()->FrameCount();
+    report["declaredFrameCount"] = tagsRead ? DeclaredFrameCount(stream) : 0;
+    report["tags"] = Tags(*document.Tags(), tagsRead ? TopLevelFraming(stream) : std::vector<TagFrame>{}, options);
+    report["log"] = std::move(log);
+    return report;
+}
+
+std::string FormatJson(const Report& report) {
+    return report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string FormatText(const Report& report) {
+    const Report& rect = report["frameRect"];
+    std::string text = report["file"].get<std::string>() + "\n";
+    text += Line("  read:         %s\n", report["readOk"].get<bool>() ? "ok" : "failed");
+    text += Line("  signature:    %s\n", report["signature"].get<std::string>().c_str());
+    text += Line("  version:      %d\n", report["version"].get<int>());
+    text += Line("  file length:  %u\n", report["fileLength"].get<unsigned>());
+    text += Line("  frame rect:   xmin %d, xmax %d, ymin %d, ymax %d (twips)\n", rect["xmin"].get<int>(),
+                 rect["xmax"].get<int>(), rect["ymin"].get<int>(), rect["ymax"].get<int>());
+    text += Line("  frame rate:   %g\n", report["frameRate"].get<double>());
+    text += Line("  frames:       %d counted, %d declared\n", report["frameCount"].get<int>(),
+                 report["declaredFrameCount"].get<int>());
+    text += Line("  tags:         %zu\n", report["tags"].size());
+    int index = 0;
+    for (const Report& tag : report["tags"]) {
+        const std::string name = tag["name"].get<std::string>();
+        text += Line("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
+                     name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
+                     tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
+    }
+    if (!report["log"].empty()) {
+        text += "  log:\n";
+        for (const Report& line : report["log"]) text += "    " + line.get<std::string>() + "\n";
+    }
+    return text;
+}
+
+}  // namespace swftools

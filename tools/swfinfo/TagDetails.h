@@ -1,0 +1,12 @@
+// Per-tag details of swfinfo: each tag class may add its own keys to its entry in
+// the "tags" array.
+#pragma once
+
+#include "swf/core/F_Base.h"
+#include "tools/swfinfo/MovieInfo.h"
+
+namespace swftools {
+
+void AddTagDetails(const swf::tTag& tag, Report& entry, const InfoOptions& options);
+
+}  // namespace swftools
