@@ -1,0 +1,19 @@
+// The renderer's target on a GDI device context.
+#pragma once
+
+#include <windows.h>
+
+#include "runtime/Renderer.h"
+
+namespace flashrt {
+
+class TGdiTarget final : public TRenderTarget {
+public:
+    explicit TGdiTarget(HDC dc) : dc_(dc) {}
+    void FillRect(const TRect& rect, uint32_t rgb) override;
+
+private:
+    HDC dc_;
+};
+
+}  // namespace flashrt

@@ -1,0 +1,139 @@
+#include "runtime/win32/SoundOutput.h"
+
+#include <mmsystem.h>
+
+namespace flashrt {
+namespace {
+
+constexpr DWORD kPollMs = 50;
+
+class TLockGuard {
+public:
+    explicit TLockGuard(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
+    ~TLockGuard() { LeaveCriticalSection(&lock_); }
+    TLockGuard(const TLockGuard&) = delete;
+    TLockGuard& operator=(const TLockGuard&) = delete;
+
+private:
+    CRITICAL_SECTION& lock_;
+};
+
+WAVEFORMATEX FormatOf(const TPcmSound& sound) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = sound.Channels;
+    format.nSamplesPerSec = sound.SampleRate;
+    format.wBitsPerSample = sound.BitsPerSample;
+    format.nBlockAlign = static_cast<WORD>(sound.Channels * sound.BitsPerSample / 8);
+    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    return format;
+}
+
+}  // namespace
+
+TSoundOutput::~TSoundOutput() {
+    if (thread_) {
+        {
+            TLockGuard guard(lock_);
+            quitting_ = true;
+            cutting_ = true;
+            queue_.clear();
+        }
+        SetEvent(wake_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+    }
+    if (wake_) CloseHandle(wake_);
+    if (bufferDone_) CloseHandle(bufferDone_);
+    if (lockReady_) DeleteCriticalSection(&lock_);
+}
+
+bool TSoundOutput::EnsureThread() {
+    if (thread_) return true;
+    if (!lockReady_) {
+        InitializeCriticalSection(&lock_);
+        lockReady_ = true;
+    }
+    if (!wake_) wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!bufferDone_) bufferDone_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!wake_ || !bufferDone_) return false;
+    thread_ = CreateThread(nullptr, 0, &TSoundOutput::ThreadMain, this, 0, nullptr);
+    return thread_ != nullptr;
+}
+
+void TSoundOutput::Play(std::shared_ptr<const TPcmSound> sound) {
+    if (!sound || sound->Bytes.empty() || !EnsureThread()) return;
+    {
+        TLockGuard guard(lock_);
+        queue_.push_back(std::move(sound));
+    }
+    SetEvent(wake_);
+}
+
+void TSoundOutput::StopAll() {
+    if (!thread_) return;
+    {
+        TLockGuard guard(lock_);
+        queue_.clear();
+        cutting_ = true;
+    }
+    SetEvent(wake_);
+}
+
+DWORD WINAPI TSoundOutput::ThreadMain(void* self) {
+    try {
+        static_cast<TSoundOutput*>(self)->Run();
+    } catch (...) {
+    }
+    return 0;
+}
+
+std::shared_ptr<const TPcmSound> TSoundOutput::Next() {
+    TLockGuard guard(lock_);
+    cutting_ = false;
+    if (quitting_ || queue_.empty()) return nullptr;
+    auto sound = std::move(queue_.front());
+    queue_.pop_front();
+    return sound;
+}
+
+void TSoundOutput::Run() {
+    for (;;) {
+        {
+            TLockGuard guard(lock_);
+            if (quitting_) return;
+        }
+        if (auto sound = Next()) {
+            PlayOne(*sound);
+        } else {
+            WaitForSingleObject(wake_, INFINITE);
+        }
+    }
+}
+
+void TSoundOutput::PlayOne(const TPcmSound& sound) {
+    WAVEFORMATEX format = FormatOf(sound);
+    HWAVEOUT device = nullptr;
+    ResetEvent(bufferDone_);
+    if (waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone_), 0, CALLBACK_EVENT) !=
+        MMSYSERR_NOERROR)
+        return;
+    WAVEHDR header{};
+    header.lpData = const_cast<LPSTR>(reinterpret_cast<const char*>(sound.Bytes.data()));
+    header.dwBufferLength = static_cast<DWORD>(sound.Bytes.size());
+    if (waveOutPrepareHeader(device, &header, sizeof header) == MMSYSERR_NOERROR) {
+        if (waveOutWrite(device, &header, sizeof header) == MMSYSERR_NOERROR) {
+            while ((header.dwFlags & WHDR_DONE) == 0) {
+                const HANDLE events[] = {bufferDone_, wake_};
+                WaitForMultipleObjects(2, events, FALSE, kPollMs);
+                TLockGuard guard(lock_);
+                if (cutting_ || quitting_) break;
+            }
+        }
+        waveOutReset(device);
+        waveOutUnprepareHeader(device, &header, sizeof header);
+    }
+    waveOutClose(device);
+}
+
+}  // namespace flashrt
