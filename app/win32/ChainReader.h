@@ -1,0 +1,23 @@
+// Applies the blocks appended to the running executable, once, during start-up.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "player/swf_plr_splash.h"
+
+namespace app {
+
+enum class TChainOutcome { Continue, EndStartup };
+
+struct TStartupObjects {
+    std::unique_ptr<player::TfrmSplash> splash;  // present once a splash block was applied
+};
+
+// Reads the chain of `exePath` and applies each block as it is reached. Ends the
+// start-up only for a runtime warning block on a system without a Flash runtime.
+// Throws std::runtime_error for blocks that cannot be applied (a damaged runtime
+// code, icon or splash block) and for a file that cannot be read.
+TChainOutcome ReadBlockChain(const std::string& exePath, TStartupObjects& objects);
+
+}  // namespace app

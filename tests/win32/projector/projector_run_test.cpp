@@ -1,0 +1,332 @@
+// Starts the real projector executable with appended blocks and watches its windows
+// and message boxes from outside, as a user would see them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/BlockChain.h"
+#include "tests/fixtures/JpegFixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr DWORD kPatienceMs = 20000;
+
+Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// A plain SWF 6 movie of one empty frame.
+Bytes TinyMovie() {
+    return {'F', 'W', 'S', 6, 25, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
+}
+
+// A 32 x 32 monochrome cursor, all transparent but a black square.
+Bytes TinyCursor() {
+    Bytes cur = {0, 0, 2, 0, 1, 0, 32, 32, 2, 0, 1, 0, 1, 0, 0x30, 1, 0, 0, 22, 0, 0, 0};
+    const Bytes header = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 1, 0};
+    cur.insert(cur.end(), header.begin(), header.end());
+    cur.resize(cur.size() + 24, 0);                        // rest of the header
+    cur.insert(cur.end(), {0, 0, 0, 0, 255, 255, 255, 0});  // palette
+    cur.resize(cur.size() + 128, 0);                       // XOR mask: black
+    for (int row = 0; row < 32; ++row) cur.insert(cur.end(), {0x00, 0xFF, 0xFF, 0xFF});  // AND mask
+    return cur;
+}
+
+// A 32 x 32 icon with a 32-bit colour image.
+Bytes TinyIcon() {
+    Bytes ico = {0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0, 0xA8, 0x10, 0, 0, 22, 0, 0, 0};
+    const Bytes header = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 32, 0};
+    ico.insert(ico.end(), header.begin(), header.end());
+    ico.resize(ico.size() + 24, 0);
+    for (int pixel = 0; pixel < 32 * 32; ++pixel) ico.insert(ico.end(), {0x00, 0x80, 0xFF, 0xFF});
+    ico.resize(ico.size() + 128, 0);  // AND mask: opaque
+    return ico;
+}
+
+struct TBlock { uint32_t type; Bytes payload; };
+
+struct TWindowInfo { HWND handle; std::string className, caption; };
+
+struct TWindowSearch { DWORD pid; bool hiddenToo; std::vector<TWindowInfo> found; };
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TWindowSearch*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search->pid || !(search->hiddenToo || IsWindowVisible(window))) return TRUE;
+    char className[256] = {}, caption[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    search->found.push_back({window, className, caption});
+    return TRUE;
+}
+
+// The top-level windows of a process: the visible ones, or all.
+std::vector<TWindowInfo> WindowsOf(DWORD processId, bool hiddenToo) {
+    TWindowSearch search{processId, hiddenToo, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindWindowOf(DWORD processId, const std::string& className, const std::string* caption = nullptr,
+                  bool hiddenToo = false) {
+    for (const TWindowInfo& w : WindowsOf(processId, hiddenToo))
+        if (w.className == className && (!caption || w.caption == *caption)) return w.handle;
+    return nullptr;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kPatienceMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        Sleep(20);
+    }
+    return condition();
+}
+
+HWND WaitForWindow(DWORD processId, const std::string& className, const std::string* caption = nullptr) {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindWindowOf(processId, className, caption)) != nullptr; });
+    return found;
+}
+
+HWND WaitForBox(DWORD processId, const std::string& caption) { return WaitForWindow(processId, "#32770", &caption); }
+
+std::string BoxText(HWND box) {
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+class TProcess {
+public:
+    explicit TProcess(const std::string& exe) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string commandLine = "\"" + exe + "\"";
+        started_ = CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &info_);
+    }
+    ~TProcess() {
+        if (!started_) return;
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+    }
+    TProcess(const TProcess&) = delete;
+    TProcess& operator=(const TProcess&) = delete;
+
+    bool Started() const { return started_; }
+    DWORD Id() const { return info_.dwProcessId; }
+    // The exit code, or STILL_ACTIVE when it did not end in time.
+    DWORD WaitForExit(DWORD timeoutMs = kPatienceMs) const {
+        WaitForSingleObject(info_.hProcess, timeoutMs);
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(info_.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION info_{};
+    bool started_ = false;
+};
+
+class ProjectorRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        dir_ = std::string(temp) + "projector_run_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "\\";
+        RemoveFolder();
+        CreateDirectoryA(dir_.c_str(), nullptr);
+    }
+    void TearDown() override { RemoveFolder(); }
+
+    // Files of the test folder, by name.
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((dir_ + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(data.cFileName);
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+        return names;
+    }
+
+    // A copy of the player with the blocks (in file order), the movie and the trailer.
+    std::string MakeProjector(const std::string& name, const std::vector<TBlock>& blocks) const {
+        Bytes file = ReadAll(PROJECTOR_EXE);
+        EXPECT_GT(file.size(), 1000u) << PROJECTOR_EXE;
+        for (const TBlock& block : blocks) EXPECT_TRUE(app::AppendBlock(file, block.type, block.payload));
+        EXPECT_TRUE(app::AppendMovieAndTrailer(file, TinyMovie()));
+        const std::string path = dir_ + name;
+        WriteAll(path, file);
+        return path;
+    }
+
+    std::string dir_;
+
+private:
+    void RemoveFolder() const {
+        for (const std::string& name : Files()) DeleteFileA((dir_ + name).c_str());
+        RemoveDirectoryA(dir_.c_str());
+    }
+};
+
+TEST_F(ProjectorRun, TemplateWithNothingAppendedEndsQuietly) {
+    const std::string exe = dir_ + "bare.exe";
+    ASSERT_TRUE(CopyFileA(PROJECTOR_EXE, exe.c_str(), FALSE));
+    TProcess projector(exe);
+    ASSERT_TRUE(projector.Started());
+    EXPECT_EQ(projector.WaitForExit(), 0u);
+}
+
+TEST_F(ProjectorRun, SplashIsShownCentredOnTopThenRemoved) {
+    const std::string exe = MakeProjector("splash.exe", {{app::btSplash, fixtures::SolidJpeg(120, 60, 220, 20, 30)}});
+    TProcess projector(exe);
+    ASSERT_TRUE(projector.Started());
+    HWND splash = WaitForWindow(projector.Id(), "TfrmSplash");
+    ASSERT_NE(splash, nullptr);
+    const auto shown = Clock::now();
+
+    RECT client{}, frame{};
+    GetClientRect(splash, &client);
+    GetWindowRect(splash, &frame);
+    EXPECT_EQ(client.right, 447);
+    EXPECT_EQ(client.bottom, 252);
+    EXPECT_EQ(frame.right - frame.left, 447);  // no border
+    EXPECT_TRUE(GetWindowLongA(splash, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    // The picture is painted unscaled in the middle; the rest is the window's background.
+    auto pixel = [&](int x, int y) {
+        HDC screen = GetDC(nullptr);
+        const COLORREF colour = GetPixel(screen, frame.left + x, frame.top + y);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    };
+    auto looksLike = [](COLORREF c, int r, int g, int b) {
+        return std::abs(GetRValue(c) - r) <= 8 && std::abs(GetGValue(c) - g) <= 8 && std::abs(GetBValue(c) - b) <= 8;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return looksLike(pixel(223, 126), 220, 20, 30); }, 2000)) << std::hex << pixel(223, 126);
+    EXPECT_TRUE(looksLike(pixel(223 - 58, 126 - 28), 220, 20, 30)) << std::hex << pixel(223 - 58, 126 - 28);
+    EXPECT_EQ(pixel(223 + 65, 126), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(pixel(223, 126 - 35), GetSysColor(COLOR_BTNFACE));
+
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(splash); }));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - shown).count();
+    EXPECT_GT(elapsed, 1500);
+    EXPECT_EQ(projector.WaitForExit(), 0u);
+}
+
+TEST_F(ProjectorRun, SecondInstanceIsRefusedWhileTheFirstStarts) {
+    const std::string exe = MakeProjector("twice.exe", {{app::btSplash, fixtures::SolidJpeg(16, 16, 0, 0, 255)}});
+    TProcess first(exe);
+    ASSERT_TRUE(first.Started());
+    ASSERT_NE(WaitForWindow(first.Id(), "TfrmSplash"), nullptr);
+
+    TProcess second(exe);
+    ASSERT_TRUE(second.Started());
+    HWND box = WaitForBox(second.Id(), "Information");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), "One instance of Flash player already exists");
+    EXPECT_EQ(FindWindowOf(second.Id(), "TfrmSplash"), nullptr);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(second.WaitForExit(), 0u);
+    EXPECT_EQ(first.WaitForExit(), 0u);
+}
+
+TEST_F(ProjectorRun, WarningWithoutRuntimeEndsBeforeTheBlocksInFrontOfIt) {
+    const std::string warning = "No Flash player is installed.\r\nPlease install it.";
+    const std::string exe = MakeProjector("warning.exe", {{app::btSplash, fixtures::SolidJpeg(16, 16, 0, 255, 0)},
+                                                          {app::btRuntimeWarning, Text(warning)},
+                                                          {app::btExtraRecord, Bytes(24, 1)}});
+    TProcess projector(exe);
+    ASSERT_TRUE(projector.Started());
+    HWND box = WaitForBox(projector.Id(), "Warning!");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), warning);
+    EXPECT_EQ(FindWindowOf(projector.Id(), "TfrmSplash"), nullptr);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(projector.WaitForExit(), 0u);
+}
+
+TEST_F(ProjectorRun, CursorBlockLeavesNoFileBehindAndKeepsTheUsersTempCur) {
+    const std::string exe = MakeProjector("cursor.exe", {{app::btCursor, TinyCursor()}});
+    {
+        TProcess projector(exe);
+        ASSERT_TRUE(projector.Started());
+        EXPECT_EQ(projector.WaitForExit(), 0u);
+        EXPECT_EQ(Files(), (std::set<std::string>{"cursor.exe"}));
+    }
+    const Bytes mine = Text("the user's own cursor");
+    WriteAll(dir_ + "temp.cur", mine);
+    TProcess projector(exe);
+    ASSERT_TRUE(projector.Started());
+    EXPECT_EQ(projector.WaitForExit(), 0u);
+    EXPECT_EQ(Files(), (std::set<std::string>{"cursor.exe", "temp.cur"}));
+    EXPECT_EQ(ReadAll(dir_ + "temp.cur"), mine);
+}
+
+// Blocks apply from the movie backwards: a valid icon behind the warning block is
+// applied (a damaged one would end with an error box) before the warning, whose box
+// the hidden application window owns.
+TEST_F(ProjectorRun, IconBehindTheWarningIsAppliedFirst) {
+    const std::string exe =
+        MakeProjector("icon.exe", {{app::btRuntimeWarning, Text("w")}, {app::btIcon, TinyIcon()}});
+    TProcess projector(exe);
+    ASSERT_TRUE(projector.Started());
+    HWND box = WaitForBox(projector.Id(), "Warning!");
+    ASSERT_NE(box, nullptr);
+    HWND application = FindWindowOf(projector.Id(), "TApplication", nullptr, true);
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), application);
+    char title[64] = {};
+    GetWindowTextA(application, title, sizeof title);
+    EXPECT_STREQ(title, "icon");  // the executable's name until the chain is through
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(projector.WaitForExit(), 0u);
+}
+
+// Blocks that cannot be applied end the start-up with a box naming the problem
+// (caption: the application title, still the executable's name) and exit code 1.
+TEST_F(ProjectorRun, DamagedBlocksEndWithAnErrorBox) {
+    struct Case { std::string name; TBlock block; std::string message; };
+    const std::vector<Case> cases = {
+        {"runtime", {app::btRuntimeCode, Text("not a zlib stream")}, "zlib decompression error"},
+        {"icon", {app::btIcon, Text("not an icon")}, "Invalid icon in the icon block"},
+        {"splash", {app::btSplash, Text("not a picture")}, "JPEG error in the splash block"},
+    };
+    for (const Case& c : cases) {
+        TProcess projector(MakeProjector(c.name + ".exe", {c.block}));
+        ASSERT_TRUE(projector.Started());
+        HWND box = WaitForBox(projector.Id(), c.name);
+        ASSERT_NE(box, nullptr) << c.name;
+        EXPECT_NE(BoxText(box).find(c.message), std::string::npos) << BoxText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(projector.WaitForExit(), 1u) << c.name;
+    }
+}
+
+}  // namespace
