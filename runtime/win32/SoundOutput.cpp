@@ -1,5 +1,7 @@
 #include "runtime/win32/SoundOutput.h"
 
+#include <vector>
+
 #include <mmsystem.h>
 
 namespace flashrt {
@@ -118,9 +120,12 @@ void TSoundOutput::PlayOne(const TPcmSound& sound) {
     if (waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone_), 0, CALLBACK_EVENT) !=
         MMSYSERR_NOERROR)
         return;
+    // The device gets a copy of its own: a host may rewrite the buffer it is handed
+    // (muting zeroes it), and the decoded sound is played again later.
+    std::vector<uint8_t> buffer(sound.Bytes.begin(), sound.Bytes.end());
     WAVEHDR header{};
-    header.lpData = const_cast<LPSTR>(reinterpret_cast<const char*>(sound.Bytes.data()));
-    header.dwBufferLength = static_cast<DWORD>(sound.Bytes.size());
+    header.lpData = reinterpret_cast<LPSTR>(buffer.data());
+    header.dwBufferLength = static_cast<DWORD>(buffer.size());
     if (waveOutPrepareHeader(device, &header, sizeof header) == MMSYSERR_NOERROR) {
         if (waveOutWrite(device, &header, sizeof header) == MMSYSERR_NOERROR) {
             while ((header.dwFlags & WHDR_DONE) == 0) {

@@ -236,6 +236,9 @@ TEST_F(Tools, SwfinfoShowsTheFieldsOfParsedTags) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("color #102030"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("shapeId 1, bounds (0 200 0 100), fillStyles 1, lineStyles 0, records 0"), std::string::npos)
+        << text.out;
+}
+
 TEST_F(Tools, SwfinfoStatsCountsInTheHostsOrder) {
     swf::tSWF document;
     document.Header()->SetCompressed(false);
