@@ -8,13 +8,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <sstream>
 #include <string>
 
+#include "app/BlockChain.h"
+#include "app/RuntimeCode.h"
 #include "flashhost/ComPtr.h"
 #include "flashhost/FlashOCXCodeProvider.h"
 #include "tests/flashhost/ImageFixtures.h"
 #include "tests/win32/flashhost/FixtureModule.h"
 #include "tests/win32/flashhost/TestContainer.h"
+#include "tools/mkprojector/MkProjector.h"
 
 #if __has_include("flashhost/FlashRuntimeInterface.h")
 #include "flashhost/FlashRuntimeInterface.h"
@@ -202,6 +207,74 @@ private:
     HWND window_ = nullptr;
 };
 
+// A file in the temporary folder, removed again when the test ends.
+class TTemporaryFile {
+public:
+    explicit TTemporaryFile(const char* name) {
+        char folder[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, folder);
+        path_ = std::string(folder) + name;
+    }
+    ~TTemporaryFile() { DeleteFileA(path_.c_str()); }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+    bool Write(std::span<const uint8_t> bytes) const {
+        const HANDLE file = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        const bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+        CloseHandle(file);
+        return ok;
+    }
+
+private:
+    std::string path_;
+};
+
+// The runtime code block as the conversion tool writes it, read back as the projector does.
+std::vector<uint8_t> RuntimeCodeOfAProjectorMadeWith(const std::string& runtimePath) {
+    const TTemporaryFile player("runtime-code-player.exe"), movie("runtime-code-movie.swf"),
+        projector("runtime-code-projector.exe");
+    // Any bytes serve as the player template; the movie is an empty SWF 8 of one frame.
+    const std::vector<uint8_t> emptyMovie = {'F', 'W', 'S', 8, 17, 0, 0, 0, 0x00, 0, 12, 1, 0, 0x40, 0x00, 0x00, 0x00};
+    if (!player.Write(std::vector<uint8_t>{'M', 'Z'}) || !movie.Write(emptyMovie)) return {};
+    const char* argv[] = {"mkprojector", "build", "--template", player.Path().c_str(), "--movie", movie.Path().c_str(),
+                          "--runtime", runtimePath.c_str(), "-o", projector.Path().c_str()};
+    std::ostringstream out, err;
+    if (mkprojector::Run(int(std::size(argv)), argv, out, err) != 0) {
+        ADD_FAILURE() << err.str();
+        return {};
+    }
+    const std::vector<uint8_t> file = fixtures::ReadFileBytes(projector.Path());
+    app::TMemorySource source(file);
+    for (const app::TBlockRef& block : app::ListBlocks(source)) {
+        std::vector<uint8_t> compressed, image;
+        std::string error;
+        if (block.type != app::btRuntimeCode) continue;
+        if (!app::ReadRegion(source, block.payload, compressed) ||
+            !app::InflateRuntimeCode(compressed, image, error))
+            ADD_FAILURE() << "runtime code block: " << error;
+        return image;
+    }
+    ADD_FAILURE() << "the projector has no runtime code block";
+    return {};
+}
+
+TEST_F(ReferenceRuntime, RuntimeCodeBlockOfAProjectorInstallsAWorkingRuntime) {
+    const std::vector<uint8_t> image = RuntimeCodeOfAProjectorMadeWith(path);
+    ASSERT_EQ(image, bytes);
+    const uint32_t version = TFlashOCXCodeProviderBasedOnStream(bytes).RuntimeVersion();
+    InstallRuntimeFromStream(image);
+    EXPECT_EQ(CodeProvider().RuntimeVersion(), version);
+    ExpectWorkingInstances(CodeProvider(), IID_IOleObject);
+    {
+        const TActiveRuntime runtime(CodeProvider());
+        EXPECT_NE(runtime.Window(), nullptr);
+    }
+    InstallRuntimeFromStream({});
+}
+
 // Resource ids of the reference runtime's cursor and context menu.
 constexpr uint16_t kRuntimeCursor = 101;
 constexpr uint16_t kRuntimeMenu = 201;
@@ -285,17 +358,8 @@ TEST_F(ReferenceRuntime, MutedSoundReachesTheDeviceAsZerosWhileTheRuntimeKeepsPl
     if (GetEnvironmentVariableA("AUDIO_OUT", audioOut, MAX_PATH) == 0) GTEST_SKIP() << "no file-backed audio device";
     std::vector<uint8_t> pcm;
     for (uint32_t i = 0; pcm.size() < 17640; ++i) pcm.push_back(uint8_t(i * 131 + GetCurrentProcessId()) | 1);
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    const std::string moviePath = std::string(folder) + "muted-sound.swf";
-    {
-        const std::vector<uint8_t> movie = SoundMovie(pcm);
-        const HANDLE file = CreateFileA(moviePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, movie.data(), DWORD(movie.size()), &written, nullptr);
-        CloseHandle(file);
-    }
+    const TTemporaryFile movie("muted-sound.swf");
+    ASSERT_TRUE(movie.Write(SoundMovie(pcm)));
 
     TFlashOCXCodeProviderBasedOnStream provider(bytes);
     SetSoundEnabled(false);
@@ -304,7 +368,7 @@ TEST_F(ReferenceRuntime, MutedSoundReachesTheDeviceAsZerosWhileTheRuntimeKeepsPl
         ASSERT_NE(runtime.Window(), nullptr);
         ComPtr<flashrt::IFlashRuntime> automation;
         ASSERT_EQ(runtime.Object()->QueryInterface(flashrt::kIidFlashRuntime, automation.PutVoid()), S_OK);
-        const std::wstring wide(moviePath.begin(), moviePath.end());
+        const std::wstring wide(movie.Path().begin(), movie.Path().end());
         const BSTR path = SysAllocString(wide.c_str());
         EXPECT_EQ(automation->put_Movie(path), S_OK);
         SysFreeString(path);
@@ -314,7 +378,6 @@ TEST_F(ReferenceRuntime, MutedSoundReachesTheDeviceAsZerosWhileTheRuntimeKeepsPl
         EXPECT_EQ(playing, VARIANT_TRUE);
     }
     SetSoundEnabled(true);
-    DeleteFileA(moviePath.c_str());
 
     const std::vector<uint8_t> played = AudioWritten();
     const std::vector<uint8_t> needle(pcm.begin() + 4000, pcm.begin() + 4512);
