@@ -83,8 +83,9 @@ TDLLLoader::~TDLLLoader() {
 }
 
 void TDLLLoader::Map(std::span<const uint8_t> moduleBytes) {
-    std::vector<uint8_t> file(moduleBytes.begin(), moduleBytes.end());
-    const pe::TCheckedBytes fileBytes(file.data(), file.size());
+    // Only read: the layout is parsed from the caller's bytes and the image copied out of them,
+    // so the module (megabytes for the runtime, at start-up) is not copied a second time.
+    const pe::TCheckedBytes fileBytes(const_cast<uint8_t*>(moduleBytes.data()), moduleBytes.size());
     layout_ = pe::ParseLayout(fileBytes);
 
     memory_.reset(static_cast<uint8_t*>(
