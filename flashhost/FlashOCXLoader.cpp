@@ -117,7 +117,11 @@ HMENU WINAPI HookLoadMenuA(HINSTANCE module, LPCSTR name) {
 }
 
 MMRESULT WINAPI HookWaveOutWrite(HWAVEOUT device, WAVEHDR* header, UINT headerSize) {
-    return SoundSwitch().Write(device, header, headerSize);
+    try {
+        return SoundSwitch().Write(device, header, headerSize);
+    } catch (...) {
+        return waveOutWrite(device, header, headerSize);
+    }
 }
 
 struct THook {
