@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "flashhost/CriticalSection.h"
+
 namespace {
 
 using TEntryPoint = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
@@ -12,29 +14,23 @@ using TEntryPoint = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 // image's resources. Created on first use: the first mapping may run during module initialisation.
 class TMappedImages {
 public:
-    TMappedImages() { InitializeCriticalSection(&lock_); }
-    ~TMappedImages() { DeleteCriticalSection(&lock_); }
     void Add(const TDLLLoader* loader) {
-        EnterCriticalSection(&lock_);
+        const TLock hold(lock_);
         loaders_.push_back(loader);
-        LeaveCriticalSection(&lock_);
     }
     void Remove(const TDLLLoader* loader) {
-        EnterCriticalSection(&lock_);
+        const TLock hold(lock_);
         loaders_.erase(std::remove(loaders_.begin(), loaders_.end(), loader), loaders_.end());
-        LeaveCriticalSection(&lock_);
     }
     const TDLLLoader* Find(HMODULE module) {
-        EnterCriticalSection(&lock_);
+        const TLock hold(lock_);
         const auto found = std::find_if(loaders_.begin(), loaders_.end(),
                                         [module](const TDLLLoader* l) { return l->Image() == module; });
-        const TDLLLoader* result = found == loaders_.end() ? nullptr : *found;
-        LeaveCriticalSection(&lock_);
-        return result;
+        return found == loaders_.end() ? nullptr : *found;
     }
 
 private:
-    CRITICAL_SECTION lock_;
+    TCriticalSection lock_;
     std::vector<const TDLLLoader*> loaders_;
 };
 
