@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "app/LittleEndian.h"
+
 namespace app {
 
 namespace {
@@ -10,12 +12,14 @@ namespace {
 bool ReadWord(IByteSource& source, uint64_t offset, uint32_t& value) {
     uint8_t bytes[4];
     if (!RegionFits(offset, 4, source.Size()) || !source.ReadAt(offset, bytes, 4)) return false;
-    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    value = ReadLE(bytes, 4);
     return true;
 }
 
 void AppendWord(std::vector<uint8_t>& file, uint32_t value) {
-    for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    uint8_t bytes[4];
+    WriteLE(bytes, value, 4);
+    file.insert(file.end(), bytes, bytes + 4);
 }
 
 bool FitsInWord(size_t size) { return static_cast<uint64_t>(size) <= std::numeric_limits<uint32_t>::max(); }

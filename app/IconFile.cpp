@@ -1,6 +1,7 @@
 #include "app/IconFile.h"
 
 #include "app/BlockChain.h"
+#include "app/LittleEndian.h"
 
 namespace app {
 
@@ -9,12 +10,6 @@ namespace {
 constexpr size_t kDirectorySize = 6;
 constexpr size_t kEntrySize = 16;
 constexpr uint16_t kIconResourceType = 1;
-
-uint32_t LE(std::span<const uint8_t> at, size_t offset, size_t bytes) {
-    uint32_t value = 0;
-    for (size_t i = bytes; i-- > 0;) value = (value << 8) | at[offset + i];
-    return value;
-}
 
 uint32_t Dimension(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
@@ -34,15 +29,17 @@ bool Better(const TIconImage& a, const TIconImage& b, uint32_t size) {
 
 std::vector<TIconImage> ReadIconDirectory(std::span<const uint8_t> file) {
     std::vector<TIconImage> images;
-    if (file.size() < kDirectorySize || LE(file, 0, 2) != 0 || LE(file, 2, 2) != kIconResourceType) return images;
-    const uint32_t count = LE(file, 4, 2);
+    if (file.size() < kDirectorySize || ReadLE(file.data(), 2) != 0 || ReadLE(file.data() + 2, 2) != kIconResourceType)
+        return images;
+    const uint32_t count = ReadLE(file.data() + 4, 2);
     for (uint32_t i = 0; i < count; ++i) {
         const size_t entry = kDirectorySize + size_t{i} * kEntrySize;
         if (!RegionFits(entry, kEntrySize, file.size())) break;
-        const uint32_t bytes = LE(file, entry + 8, 4);
-        const uint32_t offset = LE(file, entry + 12, 4);
+        const uint8_t* at = file.data() + entry;
+        const uint32_t bytes = ReadLE(at + 8, 4);
+        const uint32_t offset = ReadLE(at + 12, 4);
         if (bytes == 0 || !RegionFits(offset, bytes, file.size())) continue;
-        images.push_back({Dimension(file[entry]), Dimension(file[entry + 1]), static_cast<uint16_t>(LE(file, entry + 6, 2)),
+        images.push_back({Dimension(at[0]), Dimension(at[1]), static_cast<uint16_t>(ReadLE(at + 6, 2)),
                           file.subspan(offset, bytes)});
     }
     return images;

@@ -4,19 +4,11 @@
 #include <cstring>
 #include <type_traits>
 
+#include "app/LittleEndian.h"
+
 namespace app {
 
 namespace {
-
-uint32_t ReadLE(const uint8_t* at, size_t bytes) {
-    uint32_t value = 0;
-    for (size_t i = bytes; i-- > 0;) value = (value << 8) | at[i];
-    return value;
-}
-
-void WriteLE(uint8_t* at, uint32_t value, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 struct TDecoder {
     const TSettingsRecord& record;

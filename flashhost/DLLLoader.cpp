@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "flashhost/CriticalSection.h"
+
 namespace {
 
 using TEntryPoint = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
@@ -12,29 +14,23 @@ using TEntryPoint = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 // image's resources. Created on first use: the first mapping may run during module initialisation.
 class TMappedImages {
 public:
-    TMappedImages() { InitializeCriticalSection(&lock_); }
-    ~TMappedImages() { DeleteCriticalSection(&lock_); }
     void Add(const TDLLLoader* loader) {
-        EnterCriticalSection(&lock_);
+        const TLock hold(lock_);
         loaders_.push_back(loader);
-        LeaveCriticalSection(&lock_);
     }
     void Remove(const TDLLLoader* loader) {
-        EnterCriticalSection(&lock_);
+        const TLock hold(lock_);
         loaders_.erase(std::remove(loaders_.begin(), loaders_.end(), loader), loaders_.end());
-        LeaveCriticalSection(&lock_);
     }
     const TDLLLoader* Find(HMODULE module) {
-        EnterCriticalSection(&lock_);
+        const TLock hold(lock_);
         const auto found = std::find_if(loaders_.begin(), loaders_.end(),
                                         [module](const TDLLLoader* l) { return l->Image() == module; });
-        const TDLLLoader* result = found == loaders_.end() ? nullptr : *found;
-        LeaveCriticalSection(&lock_);
-        return result;
+        return found == loaders_.end() ? nullptr : *found;
     }
 
 private:
-    CRITICAL_SECTION lock_;
+    TCriticalSection lock_;
     std::vector<const TDLLLoader*> loaders_;
 };
 
@@ -83,8 +79,9 @@ TDLLLoader::~TDLLLoader() {
 }
 
 void TDLLLoader::Map(std::span<const uint8_t> moduleBytes) {
-    std::vector<uint8_t> file(moduleBytes.begin(), moduleBytes.end());
-    const pe::TCheckedBytes fileBytes(file.data(), file.size());
+    // Only read: the layout is parsed from the caller's bytes and the image copied out of them,
+    // so the module (megabytes for the runtime, at start-up) is not copied a second time.
+    const pe::TCheckedBytes fileBytes(const_cast<uint8_t*>(moduleBytes.data()), moduleBytes.size());
     layout_ = pe::ParseLayout(fileBytes);
 
     memory_.reset(static_cast<uint8_t*>(

@@ -117,7 +117,11 @@ HMENU WINAPI HookLoadMenuA(HINSTANCE module, LPCSTR name) {
 }
 
 MMRESULT WINAPI HookWaveOutWrite(HWAVEOUT device, WAVEHDR* header, UINT headerSize) {
-    return SoundSwitch().Write(device, header, headerSize);
+    try {
+        return SoundSwitch().Write(device, header, headerSize);
+    } catch (...) {
+        return waveOutWrite(device, header, headerSize);
+    }
 }
 
 struct THook {
@@ -148,25 +152,20 @@ std::optional<std::string> TMapString2String::Find(const char* key) const {
 }
 
 void TSoundSwitch::SetEnabled(bool enabled) {
-    EnterCriticalSection(&lock_);
+    const TLock hold(lock_);
     enabled_ = enabled;
-    LeaveCriticalSection(&lock_);
 }
 
 bool TSoundSwitch::Enabled() {
-    EnterCriticalSection(&lock_);
-    const bool enabled = enabled_;
-    LeaveCriticalSection(&lock_);
-    return enabled;
+    const TLock hold(lock_);
+    return enabled_;
 }
 
 MMRESULT TSoundSwitch::Write(HWAVEOUT device, WAVEHDR* header, UINT headerSize) {
-    EnterCriticalSection(&lock_);
+    const TLock hold(lock_);
     if (!enabled_ && header && headerSize >= sizeof(WAVEHDR) && header->lpData)
         std::memset(header->lpData, 0, header->dwBufferLength);
-    const MMRESULT result = waveOutWrite(device, header, headerSize);
-    LeaveCriticalSection(&lock_);
-    return result;
+    return waveOutWrite(device, header, headerSize);
 }
 
 TFlashOCXLoader::TFlashOCXLoader(std::span<const uint8_t> moduleBytes) { Map(moduleBytes); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flashhost/CriticalSection.h"
 #include "flashhost/DLLLoader.h"
 
 // Window class names the runtime asked for, mapped to the names registered for it.
@@ -30,18 +31,13 @@ private:
 // while the user-interface thread sets it, so both go through one lock.
 class TSoundSwitch {
 public:
-    TSoundSwitch() { InitializeCriticalSection(&lock_); }
-    ~TSoundSwitch() { DeleteCriticalSection(&lock_); }
-    TSoundSwitch(const TSoundSwitch&) = delete;
-    TSoundSwitch& operator=(const TSoundSwitch&) = delete;
-
     void SetEnabled(bool enabled);
     bool Enabled();
     // Queues a buffer, silenced first while sound is off; the lock is held across the system call.
     MMRESULT Write(HWAVEOUT device, WAVEHDR* header, UINT headerSize);
 
 private:
-    CRITICAL_SECTION lock_;
+    TCriticalSection lock_;
     bool enabled_ = true;
 };
 

@@ -246,7 +246,7 @@ bool ReadMovie(const uint8_t* data, size_t size, TMovieModel& movie, std::string
     movie.YMin = frameRect.Ymin();
     movie.YMax = frameRect.Ymax();
     movie.FrameRate = header->FrameRate();
-    if (document.Tags() != nullptr) ReadTags(*document.Tags(), movie);
+    ReadTags(*document.Tags(), movie);
     return true;
 }
 

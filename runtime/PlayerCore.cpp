@@ -127,7 +127,8 @@ bool TPlayerCore::GotoLabel(const std::string& label) {
 
 std::u16string TPlayerCore::CurrentLabel() const {
     if (!movie_) return {};
-    for (int32_t frame = timeline_.Current(); frame >= 0; --frame) {
+    // A movie without frames still stands on frame 0, which it does not have.
+    for (int32_t frame = std::min(timeline_.Current(), TotalFrames() - 1); frame >= 0; --frame) {
         const std::string& label = movie_->Frames[static_cast<size_t>(frame)].Label;
         if (!label.empty()) return MovieText(label);
     }

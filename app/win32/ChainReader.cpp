@@ -63,12 +63,17 @@ HICON IconFromImage(const TIconImage& image, uint32_t size) {
                                     0x00030000, static_cast<int>(size), static_cast<int>(size), LR_DEFAULTCOLOR);
 }
 
+// The icon of the system's size `sizeMetric` made from the image that fits it best.
+HICON IconForSize(const std::vector<TIconImage>& images, int sizeMetric) {
+    const uint32_t size = static_cast<uint32_t>(GetSystemMetrics(sizeMetric));
+    const auto image = ChooseIconImage(images, size);
+    return image ? IconFromImage(*image, size) : nullptr;
+}
+
 void ApplyIcon(const TPayload& payload) {
     const std::vector<TIconImage> images = ReadIconDirectory(payload);
-    const auto large = ChooseIconImage(images, GetSystemMetrics(SM_CXICON));
-    const auto small = ChooseIconImage(images, GetSystemMetrics(SM_CXSMICON));
-    HICON largeIcon = large ? IconFromImage(*large, GetSystemMetrics(SM_CXICON)) : nullptr;
-    HICON smallIcon = small ? IconFromImage(*small, GetSystemMetrics(SM_CXSMICON)) : nullptr;
+    HICON largeIcon = IconForSize(images, SM_CXICON);
+    HICON smallIcon = IconForSize(images, SM_CXSMICON);
     if (!largeIcon || !smallIcon) {
         if (largeIcon) DestroyIcon(largeIcon);
         if (smallIcon) DestroyIcon(smallIcon);

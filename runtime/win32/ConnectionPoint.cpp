@@ -41,7 +41,7 @@ HRESULT STDMETHODCALLTYPE TConnectionPoint::Advise(IUnknown* sink, DWORD* cookie
         *cookie = 0;
         if (sink == nullptr) return E_POINTER;
         ComPtr<IUnknown> typed;
-        if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(typed.Receive()))) || !typed)
+        if (FAILED(sink->QueryInterface(iid_, typed.PutVoid())) || !typed)
             return CONNECT_E_CANNOTCONNECT;
         sinks_.emplace_back(nextCookie_, typed);
         *cookie = nextCookie_++;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/win32/ComPtr.h"
+#include "flashhost/ComPtr.h"
 
 namespace flashrt {
 
@@ -19,7 +19,6 @@ public:
     // The advised sinks as the interface of this point, copied so that a sink may
     // unadvise while being called.
     std::vector<ComPtr<IUnknown>> Sinks() const;
-    void UnadviseAll() { sinks_.clear(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return container_.AddRef(); }

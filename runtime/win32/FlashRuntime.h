@@ -22,7 +22,7 @@
 #include "flashhost/FlashRuntimeInterface.h"
 #include "runtime/PlayerCore.h"
 #include "runtime/Renderer.h"
-#include "runtime/win32/ComPtr.h"
+#include "flashhost/ComPtr.h"
 #include "runtime/win32/ConnectionPoint.h"
 #include "runtime/win32/MovieBinding.h"
 #include "runtime/win32/SoundOutput.h"

@@ -79,7 +79,7 @@ void TMovieBinding::Bind(const std::wstring& url) {
         return;
     }
     ComPtr<IStream> stream;
-    const HRESULT result = moniker->BindToStorage(context.Get(), nullptr, IID_IStream, reinterpret_cast<void**>(stream.Receive()));
+    const HRESULT result = moniker->BindToStorage(context.Get(), nullptr, IID_IStream, stream.PutVoid());
     RevokeBindStatusCallback(context.Get(), this);
     if (result == MK_S_ASYNCHRONOUS) return;  // the callbacks finish it
     if (stream && bytes_.empty() && !failed_) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/win32/ComPtr.h"
+#include "flashhost/ComPtr.h"
 
 namespace flashrt {
 

@@ -9,17 +9,6 @@ namespace {
 
 constexpr DWORD kPollMs = 50;
 
-class TLockGuard {
-public:
-    explicit TLockGuard(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
-    ~TLockGuard() { LeaveCriticalSection(&lock_); }
-    TLockGuard(const TLockGuard&) = delete;
-    TLockGuard& operator=(const TLockGuard&) = delete;
-
-private:
-    CRITICAL_SECTION& lock_;
-};
-
 WAVEFORMATEX FormatOf(const TPcmSound& sound) {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -36,7 +25,7 @@ WAVEFORMATEX FormatOf(const TPcmSound& sound) {
 TSoundOutput::~TSoundOutput() {
     if (thread_) {
         {
-            TLockGuard guard(lock_);
+            const TLock hold(lock_);
             quitting_ = true;
             cutting_ = true;
             queue_.clear();
@@ -47,15 +36,10 @@ TSoundOutput::~TSoundOutput() {
     }
     if (wake_) CloseHandle(wake_);
     if (bufferDone_) CloseHandle(bufferDone_);
-    if (lockReady_) DeleteCriticalSection(&lock_);
 }
 
 bool TSoundOutput::EnsureThread() {
     if (thread_) return true;
-    if (!lockReady_) {
-        InitializeCriticalSection(&lock_);
-        lockReady_ = true;
-    }
     if (!wake_) wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!bufferDone_) bufferDone_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!wake_ || !bufferDone_) return false;
@@ -66,7 +50,7 @@ bool TSoundOutput::EnsureThread() {
 void TSoundOutput::Play(std::shared_ptr<const TPcmSound> sound) {
     if (!sound || sound->Bytes.empty() || !EnsureThread()) return;
     {
-        TLockGuard guard(lock_);
+        const TLock hold(lock_);
         queue_.push_back(std::move(sound));
     }
     SetEvent(wake_);
@@ -75,7 +59,7 @@ void TSoundOutput::Play(std::shared_ptr<const TPcmSound> sound) {
 void TSoundOutput::StopAll() {
     if (!thread_) return;
     {
-        TLockGuard guard(lock_);
+        const TLock hold(lock_);
         queue_.clear();
         cutting_ = true;
     }
@@ -91,7 +75,7 @@ DWORD WINAPI TSoundOutput::ThreadMain(void* self) {
 }
 
 std::shared_ptr<const TPcmSound> TSoundOutput::Next() {
-    TLockGuard guard(lock_);
+    const TLock hold(lock_);
     cutting_ = false;
     if (quitting_ || queue_.empty()) return nullptr;
     auto sound = std::move(queue_.front());
@@ -102,7 +86,7 @@ std::shared_ptr<const TPcmSound> TSoundOutput::Next() {
 void TSoundOutput::Run() {
     for (;;) {
         {
-            TLockGuard guard(lock_);
+            const TLock hold(lock_);
             if (quitting_) return;
         }
         if (auto sound = Next()) {
@@ -131,7 +115,7 @@ void TSoundOutput::PlayOne(const TPcmSound& sound) {
             while ((header.dwFlags & WHDR_DONE) == 0) {
                 const HANDLE events[] = {bufferDone_, wake_};
                 WaitForMultipleObjects(2, events, FALSE, kPollMs);
-                TLockGuard guard(lock_);
+                const TLock hold(lock_);
                 if (cutting_ || quitting_) break;
             }
         }

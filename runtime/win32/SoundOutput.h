@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "flashhost/CriticalSection.h"
 #include "runtime/SoundDecoder.h"
 
 namespace flashrt {
@@ -32,8 +33,7 @@ private:
     void PlayOne(const TPcmSound& sound);
     bool EnsureThread();
 
-    CRITICAL_SECTION lock_;
-    bool lockReady_ = false;
+    TCriticalSection lock_;
     HANDLE thread_ = nullptr;
     HANDLE wake_ = nullptr;      // auto-reset: the queue changed or the thread must end
     HANDLE bufferDone_ = nullptr;

@@ -213,6 +213,18 @@ TEST_F(TPlayerCoreTest, CallingAFrameRunsItsActionsWhereTheTimelineStands) {
     EXPECT_EQ(core_.CurrentFrame(), 3);
 }
 
+// A movie may end before its first ShowFrame: it loads with no frame to stand on.
+TEST_F(TPlayerCoreTest, AMovieWithoutFramesHasNoLabelAndIgnoresTransport) {
+    Load(TMovieBuilder(10).Label("unshown"));
+    ASSERT_EQ(core_.ReadyState(), kReadyComplete);
+    EXPECT_EQ(core_.TotalFrames(), 0);
+    EXPECT_EQ(core_.CurrentLabel(), u"");
+    core_.Forward();
+    core_.GotoFrame(3);
+    EXPECT_EQ(core_.CurrentFrame(), 0);
+    EXPECT_EQ(core_.CurrentLabel(), u"");
+}
+
 TEST_F(TPlayerCoreTest, BackgroundComesFromThePropertyThenTheMovie) {
     EXPECT_EQ(core_.EffectiveBackgroundColor(), 0xFFFFFFu);
     Load(TMovieBuilder().Background(1, 2, 3).ShowFrame());

@@ -17,20 +17,16 @@
 
 namespace flashrt::testing {
 
-// The DLL as Windows sees it (the build gives a Unix path; Wine maps / to Z:).
-inline std::string RuntimeDllPath() {
-    std::string path = "Z:" + std::string(FLASHRT_DLL_PATH);
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
+// A path as Windows sees it: Wine maps the Unix root to Z:.
 inline std::string WindowsPath(const std::string& unixPath) {
     std::string path = unixPath.rfind("/", 0) == 0 ? "Z:" + unixPath : unixPath;
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;
 }
+
+// The DLL as Windows sees it (the build gives a Unix path).
+inline std::string RuntimeDllPath() { return WindowsPath(FLASHRT_DLL_PATH); }
 
 // Runs the message loop until `done` holds or `timeoutMs` passes; true if `done` held.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {

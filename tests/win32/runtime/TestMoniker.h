@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/win32/ComPtr.h"
+#include "flashhost/ComPtr.h"
 #include "tests/win32/runtime/TestContainer.h"
 
 namespace flashrt::testing {

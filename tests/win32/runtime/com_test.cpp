@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/win32/ComPtr.h"
+#include "flashhost/ComPtr.h"
 #include "tests/runtime/MovieBuilder.h"
 #include "tests/win32/runtime/TestMoniker.h"
 #include "tests/win32/runtime/TestContainer.h"
@@ -79,8 +79,8 @@ protected:
     // A new runtime object through the module's own class factory, its event sink advised.
     void Create() {
         ComPtr<IClassFactory> factory;
-        ASSERT_EQ(getClassObject_(kClsidFlashRuntime, IID_IClassFactory, reinterpret_cast<void**>(factory.Receive())), S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(object_.Receive())), S_OK);
+        ASSERT_EQ(getClassObject_(kClsidFlashRuntime, IID_IClassFactory, factory.PutVoid()), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IOleObject, object_.PutVoid()), S_OK);
         runtime_ = object_.As<IFlashRuntime>(kIidFlashRuntime);
         ASSERT_TRUE(runtime_);
         auto container = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
@@ -137,12 +137,12 @@ protected:
 
 TEST_F(TRuntimeTest, ClassFactoryMakesAnObjectWithEveryEmbeddingInterface) {
     ComPtr<IClassFactory> factory;
-    EXPECT_EQ(getClassObject_(IID_IUnknown, IID_IClassFactory, reinterpret_cast<void**>(factory.Receive())),
+    EXPECT_EQ(getClassObject_(IID_IUnknown, IID_IClassFactory, factory.PutVoid()),
               CLASS_E_CLASSNOTAVAILABLE);
-    ASSERT_EQ(getClassObject_(kClsidFlashRuntime, IID_IClassFactory, reinterpret_cast<void**>(factory.Receive())), S_OK);
+    ASSERT_EQ(getClassObject_(kClsidFlashRuntime, IID_IClassFactory, factory.PutVoid()), S_OK);
     ComPtr<IUnknown> aggregated;
     EXPECT_EQ(factory->CreateInstance(static_cast<IDispatch*>(&sink_), IID_IUnknown,
-                                      reinterpret_cast<void**>(aggregated.Receive())),
+                                      aggregated.PutVoid()),
               CLASS_E_NOAGGREGATION);
     factory.Reset();
 
@@ -153,7 +153,7 @@ TEST_F(TRuntimeTest, ClassFactoryMakesAnObjectWithEveryEmbeddingInterface) {
                                &kIidFlashRuntime};
     for (const IID* iid : interfaces) {
         ComPtr<IUnknown> answer;
-        EXPECT_EQ(object_->QueryInterface(*iid, reinterpret_cast<void**>(answer.Receive())), S_OK);
+        EXPECT_EQ(object_->QueryInterface(*iid, answer.PutVoid()), S_OK);
     }
     DWORD status = 0;
     EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
@@ -214,7 +214,7 @@ TEST_F(TRuntimeTest, DllRegisterServerMakesItCreatableThroughCom) {
 
     ComPtr<IOleObject> object;
     EXPECT_EQ(CoCreateInstance(kClsidFlashRuntime, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                               reinterpret_cast<void**>(object.Receive())),
+                               object.PutVoid()),
               S_OK);
     ASSERT_TRUE(object);
     long version = 0;
