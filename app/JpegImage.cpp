@@ -32,10 +32,18 @@ std::span<const uint8_t> WithoutErroneousHeader(std::span<const uint8_t> data) {
     return data;
 }
 
-// Only plain values live in this frame, so leaving it by longjmp skips no destructor.
+// Frees libjpeg's state however decoding ends: by an error, or by the pixel buffer's allocation throwing.
+struct TDecompressorGuard {
+    jpeg_decompress_struct& cinfo;
+    ~TDecompressorGuard() { jpeg_destroy_decompress(&cinfo); }
+};
+
+// Only plain values live in this frame, so leaving it by longjmp skips no destructor. Creating the
+// decompressor can fail too, so it happens under the same jump target.
 bool DecodeInto(jpeg_decompress_struct& cinfo, TErrorManager& errors, std::span<const uint8_t> data,
                 TRgbImage& image) {
     if (setjmp(errors.resume) != 0) return false;
+    jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
@@ -70,15 +78,14 @@ bool DecodeJpeg(std::span<const uint8_t> data, TRgbImage& image, std::string& er
     cinfo.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = ErrorExit;
     errors.base.output_message = SilentOutput;
-    jpeg_create_decompress(&cinfo);
     image = TRgbImage{};
-    const bool decoded = DecodeInto(cinfo, errors, data, image);
-    jpeg_destroy_decompress(&cinfo);
-    if (!decoded) {
+    const TDecompressorGuard guard{cinfo};
+    if (!DecodeInto(cinfo, errors, data, image)) {
         error = errors.message;
         image = TRgbImage{};
+        return false;
     }
-    return decoded;
+    return true;
 }
 
 }  // namespace app
