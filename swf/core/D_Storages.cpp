@@ -515,4 +515,10 @@ uint32_t BitsNeeded(int64_t value, bool isSigned) {
 
 int64_t MaxAbs(int64_t a, int64_t b) { return std::max(a < 0 ? -a : a, b < 0 ? -b : b); }
 
+uint32_t SignedBitsNeeded(std::initializer_list<int64_t> values) {
+    int64_t largest = 0;
+    for (int64_t value : values) largest = MaxAbs(largest, value);
+    return BitsNeeded(largest, true);
+}
+
 }  // namespace swf

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "swf/core/F_Object.h"
@@ -127,5 +128,8 @@ uint32_t BitsNeeded(int64_t value, bool isSigned);
 
 // The larger of |a| and |b|: writers size a group of signed fields by this value.
 int64_t MaxAbs(int64_t a, int64_t b);
+
+// Width of a group of signed fields that share one width: enough for the largest magnitude among them.
+uint32_t SignedBitsNeeded(std::initializer_list<int64_t> values);
 
 }  // namespace swf

@@ -14,12 +14,6 @@ constexpr uint32_t kMaxMoveBits = 31;
 // Style index widths are stored in four bits.
 constexpr uint32_t kMaxIndexBits = 15;
 
-uint32_t SignedWidth(std::initializer_list<int64_t> values) {
-    int64_t largest = 0;
-    for (int64_t value : values) largest = MaxAbs(largest, value);
-    return BitsNeeded(largest, true);
-}
-
 // The stored width field of an edge: two bits less than the coordinates use.
 uint32_t EdgeWidthField(uint32_t bits) { return bits > 1 ? bits - 2 : 0; }
 
@@ -75,7 +69,7 @@ bool tCurvedEdgeRecordItem::Read(tSWFStream& stream) {
 }
 
 bool tCurvedEdgeRecordItem::Write(tSWFStream& stream) {
-    const uint32_t needed = SignedWidth({controlDeltaX_, controlDeltaY_, anchorDeltaX_, anchorDeltaY_});
+    const uint32_t needed = SignedBitsNeeded({controlDeltaX_, controlDeltaY_, anchorDeltaX_, anchorDeltaY_});
     if (needed > kMaxEdgeBits) return false;
     const uint32_t field = EdgeWidthField(needed);
     stream.WriteUB(field, 4);
@@ -109,7 +103,7 @@ bool tStraightedEdgeRecordItem::Read(tSWFStream& stream) {
 
 // A line along one axis stores one coordinate; a zero-length line is a vertical one.
 bool tStraightedEdgeRecordItem::Write(tSWFStream& stream) {
-    const uint32_t needed = SignedWidth({deltaX_, deltaY_});
+    const uint32_t needed = SignedBitsNeeded({deltaX_, deltaY_});
     if (needed > kMaxEdgeBits) return false;
     const uint32_t field = EdgeWidthField(needed);
     const uint32_t bits = field + 2;
@@ -335,7 +329,7 @@ bool tStyleChangeRecordItem::Write(tSWFStream& stream) {
         return stream.IsOK();
     }
     if (stateMoveTo_) {
-        const uint32_t bits = SignedWidth({moveDeltaX_, moveDeltaY_});
+        const uint32_t bits = SignedBitsNeeded({moveDeltaX_, moveDeltaY_});
         if (bits > kMaxMoveBits) return false;
         stream.WriteUB(bits, 5);
         stream.WriteSB(moveDeltaX_, bits);

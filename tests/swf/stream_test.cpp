@@ -253,6 +253,8 @@ TEST(StreamUtilities, BitsNeeded) {
     };
     for (const auto& c : cases) EXPECT_EQ(BitsNeeded(c.value, c.isSigned), c.bits) << c.value << " " << c.isSigned;
     EXPECT_EQ(BitsNeeded(MaxAbs(-4, 3), true), 4u);
+    EXPECT_EQ(SignedBitsNeeded({-4, 3, 0}), 4u);
+    EXPECT_EQ(SignedBitsNeeded({0, 0}), 0u);
 }
 
 TEST(StreamHeaders, TagHeadersInBothForms) {
