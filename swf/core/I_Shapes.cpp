@@ -17,17 +17,6 @@ constexpr uint32_t kMaxIndexBits = 15;
 // The stored width field of an edge: two bits less than the coordinates use.
 uint32_t EdgeWidthField(uint32_t bits) { return bits > 1 ? bits - 2 : 0; }
 
-// Reads a child record after giving it the parent's version style.
-bool ReadChild(const tSWFItem& parent, tSWFItem& child, tSWFStream& stream) {
-    child.SetItemStyle(parent.ItemStyle());
-    return child.Read(stream);
-}
-
-bool WriteChild(const tSWFItem& parent, tSWFItem& child, tSWFStream& stream) {
-    child.SetItemStyle(parent.ItemStyle());
-    return child.Write(stream);
-}
-
 bool FitsUnsigned(uint32_t value, uint32_t bits) { return BitsNeeded(value, false) <= bits; }
 
 const std::array<tFillClass, 5> kFillClasses = {{
@@ -140,11 +129,11 @@ void tGradRecordItem::SetItemStyle(uint8_t style) {
 }
 
 bool tGradRecordItem::Read(tSWFStream& stream) {
-    return stream.ReadU8(ratio_) && ReadChild(*this, *color_, stream);
+    return stream.ReadU8(ratio_) && ReadInStyle(*color_, ItemStyle(), stream);
 }
 
 bool tGradRecordItem::Write(tSWFStream& stream) {
-    return stream.WriteU8(ratio_) && WriteChild(*this, *color_, stream);
+    return stream.WriteU8(ratio_) && WriteInStyle(*color_, ItemStyle(), stream);
 }
 
 void tGradRecordItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -165,11 +154,11 @@ void tFillGradientItem::SetItemStyle(uint8_t style) {
 }
 
 bool tFillGradientItem::Read(tSWFStream& stream) {
-    return matrix_->Read(stream) && ReadChild(*this, *gradient_, stream);
+    return matrix_->Read(stream) && ReadInStyle(*gradient_, ItemStyle(), stream);
 }
 
 bool tFillGradientItem::Write(tSWFStream& stream) {
-    return matrix_->Write(stream) && WriteChild(*this, *gradient_, stream);
+    return matrix_->Write(stream) && WriteInStyle(*gradient_, ItemStyle(), stream);
 }
 
 void tFillGradientItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -216,11 +205,11 @@ bool tFillStyleItem::Read(tSWFStream& stream) {
     uint8_t type;
     if (!stream.ReadU8(type)) return false;
     SetFillStyleType(type);
-    return ReadChild(*this, *fill_, stream);
+    return ReadInStyle(*fill_, ItemStyle(), stream);
 }
 
 bool tFillStyleItem::Write(tSWFStream& stream) {
-    return stream.WriteU8(fillStyleType_) && WriteChild(*this, *fill_, stream);
+    return stream.WriteU8(fillStyleType_) && WriteInStyle(*fill_, ItemStyle(), stream);
 }
 
 void tFillStyleItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -238,9 +227,13 @@ void tLineStyleItem::SetItemStyle(uint8_t style) {
     color_->SetItemStyle(style);
 }
 
-bool tLineStyleItem::Read(tSWFStream& stream) { return stream.ReadU16(width_) && ReadChild(*this, *color_, stream); }
+bool tLineStyleItem::Read(tSWFStream& stream) {
+    return stream.ReadU16(width_) && ReadInStyle(*color_, ItemStyle(), stream);
+}
 
-bool tLineStyleItem::Write(tSWFStream& stream) { return stream.WriteU16(width_) && WriteChild(*this, *color_, stream); }
+bool tLineStyleItem::Write(tSWFStream& stream) {
+    return stream.WriteU16(width_) && WriteInStyle(*color_, ItemStyle(), stream);
+}
 
 void tLineStyleItem::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItem::CopyFieldsTo(copy);
@@ -279,7 +272,8 @@ void tStyleChangeRecordItem::SetItemStyle(uint8_t style) {
 
 bool tStyleChangeRecordItem::ReadNewStyles(tSWFStream& stream) {
     stream.Align();
-    const bool ok = ReadChild(*this, *newFillStyles_, stream) && ReadChild(*this, *newLineStyles_, stream);
+    const bool ok =
+        ReadInStyle(*newFillStyles_, ItemStyle(), stream) && ReadInStyle(*newLineStyles_, ItemStyle(), stream);
     numFillBits_ = static_cast<uint8_t>(stream.UB(4));
     numLineBits_ = static_cast<uint8_t>(stream.UB(4));
     return ok;
@@ -309,7 +303,9 @@ bool tStyleChangeRecordItem::Read(tSWFStream& stream) {
 
 bool tStyleChangeRecordItem::WriteNewStyles(tSWFStream& stream) {
     stream.Align();
-    if (!WriteChild(*this, *newFillStyles_, stream) || !WriteChild(*this, *newLineStyles_, stream)) return false;
+    if (!WriteInStyle(*newFillStyles_, ItemStyle(), stream) || !WriteInStyle(*newLineStyles_, ItemStyle(), stream)) {
+        return false;
+    }
     const uint32_t fillBits = BitsNeeded(newFillStyles_->Count(), false);
     const uint32_t lineBits = BitsNeeded(newLineStyles_->Count(), false);
     if (fillBits > kMaxIndexBits || lineBits > kMaxIndexBits) return false;
@@ -467,13 +463,13 @@ void tShapeWithStyleItem::SetItemStyle(uint8_t style) {
 }
 
 bool tShapeWithStyleItem::Read(tSWFStream& stream) {
-    return ReadChild(*this, *fillStyles_, stream) && ReadChild(*this, *lineStyles_, stream) &&
-           ReadChild(*this, *shape_, stream);
+    return ReadInStyle(*fillStyles_, ItemStyle(), stream) && ReadInStyle(*lineStyles_, ItemStyle(), stream) &&
+           ReadInStyle(*shape_, ItemStyle(), stream);
 }
 
 bool tShapeWithStyleItem::Write(tSWFStream& stream) {
-    return WriteChild(*this, *fillStyles_, stream) && WriteChild(*this, *lineStyles_, stream) &&
-           WriteChild(*this, *shape_, stream);
+    return WriteInStyle(*fillStyles_, ItemStyle(), stream) && WriteInStyle(*lineStyles_, ItemStyle(), stream) &&
+           WriteInStyle(*shape_, ItemStyle(), stream);
 }
 
 void tShapeWithStyleItem::CopyFieldsTo(tSWFObject& copy) const {
