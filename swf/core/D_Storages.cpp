@@ -65,7 +65,7 @@ bool tSWFStream::Attach(uint8_t* memory, uint32_t count) {
     FreeOwned();
     ownsMemory_ = false;
     memory_ = count != 0 ? memory : nullptr;
-    size_ = capacity_ = count;
+    size_ = capacity_ = memory_ != nullptr ? count : 0;
     position_ = 0;
     bitsLeft_ = 8;
     if (count != 0) shortfall_ = 0;

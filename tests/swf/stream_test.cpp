@@ -176,6 +176,17 @@ TEST(StreamViews, WritingBeyondAViewFailsAndLeavesTheMemoryAlone) {
     EXPECT_EQ(memory[0], 9);
 }
 
+TEST(StreamViews, AViewOfNoMemoryIsEmpty) {
+    tSWFStream view;
+    view.Attach(nullptr, 5);
+    EXPECT_EQ(view.Size(), 0u);
+    EXPECT_EQ(view.Capacity(), 0u);
+    EXPECT_EQ(view.Remaining(), 0);
+    uint8_t value = 1;
+    EXPECT_FALSE(view.ReadU8(value));
+    EXPECT_EQ(view.Position(), 0u);
+}
+
 TEST(StreamViews, CloneSharesAViewButCopiesOwnedBytes) {
     uint8_t memory[2] = {7, 8};
     tSWFStream view;
