@@ -124,8 +124,7 @@ void CheckMovie(const Json& expected) {
     ASSERT_TRUE(first.Read(original));
     const std::vector<uint8_t> firstCopy = WriteUncompressed(first);
     tSWFStream copied;
-    copied.WriteBytes(firstCopy.data(), static_cast<uint32_t>(firstCopy.size()));
-    copied.SetPosition(0);
+    test::Load(copied, firstCopy);
     tSWF second;
     ASSERT_TRUE(second.Read(copied));
     EXPECT_EQ(WriteUncompressed(second), firstCopy);
