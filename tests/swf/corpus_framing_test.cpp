@@ -77,6 +77,7 @@ void CheckMovie(const Json& expected) {
     SCOPED_TRACE(file);
     tSWFStream stream;
     ASSERT_TRUE(LoadMovie(kCorpus + "/" + file, stream));
+    ASSERT_GE(stream.Size(), 3u) << "shorter than a signature";
     const std::string signature(reinterpret_cast<const char*>(stream.Memory()), 3);
 
     // The document's own Read is header then list; the list is swapped for one that
