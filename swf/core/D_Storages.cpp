@@ -65,7 +65,7 @@ bool tSWFStream::Attach(uint8_t* memory, uint32_t count) {
     FreeOwned();
     ownsMemory_ = false;
     memory_ = count != 0 ? memory : nullptr;
-    size_ = capacity_ = count;
+    size_ = capacity_ = memory_ != nullptr ? count : 0;
     position_ = 0;
     bitsLeft_ = 8;
     if (count != 0) shortfall_ = 0;
@@ -514,5 +514,11 @@ uint32_t BitsNeeded(int64_t value, bool isSigned) {
 }
 
 int64_t MaxAbs(int64_t a, int64_t b) { return std::max(a < 0 ? -a : a, b < 0 ? -b : b); }
+
+uint32_t SignedBitsNeeded(std::initializer_list<int64_t> values) {
+    int64_t largest = 0;
+    for (int64_t value : values) largest = MaxAbs(largest, value);
+    return BitsNeeded(largest, true);
+}
 
 }  // namespace swf

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "swf/core/F_Object.h"
@@ -25,13 +26,14 @@ public:
     tSWFStream(tSWFStream&& other) noexcept;
     tSWFStream& operator=(tSWFStream&& other) noexcept;
 
-    // Buffer management.
+    // Buffer management. A stream without memory is empty (size and position 0), so the
+    // readers compare position and size without asking for the memory again.
     bool Attach(uint8_t* memory, uint32_t count);  // view foreign memory without owning it
     bool SetCapacity(uint32_t count);              // reallocates to exactly `count` bytes
     uint32_t Capacity() const { return capacity_; }
-    uint32_t Size() const { return memory_ ? size_ : 0; }
+    uint32_t Size() const { return size_; }
     void SetSize(uint32_t count);
-    uint32_t Position() const { return memory_ ? position_ : 0; }
+    uint32_t Position() const { return position_; }
     void SetPosition(uint32_t position);
     uint8_t BitsLeft() const { return Size() == 0 ? 8 : bitsLeft_; }
     void SetBitsLeft(uint8_t bits) { bitsLeft_ = (bits >= 1 && bits <= 8) ? bits : 8; }
@@ -127,5 +129,8 @@ uint32_t BitsNeeded(int64_t value, bool isSigned);
 
 // The larger of |a| and |b|: writers size a group of signed fields by this value.
 int64_t MaxAbs(int64_t a, int64_t b);
+
+// Width of a group of signed fields that share one width: enough for the largest magnitude among them.
+uint32_t SignedBitsNeeded(std::initializer_list<int64_t> values);
 
 }  // namespace swf

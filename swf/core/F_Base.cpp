@@ -2,6 +2,16 @@
 
 namespace swf {
 
+bool ReadInStyle(tSWFItem& item, uint8_t style, tSWFStream& stream) {
+    item.SetItemStyle(style);
+    return item.Read(stream);
+}
+
+bool WriteInStyle(tSWFItem& item, uint8_t style, tSWFStream& stream) {
+    item.SetItemStyle(style);
+    return item.Write(stream);
+}
+
 void tTag::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItem::CopyFieldsTo(copy);
     auto& tag = static_cast<tTag&>(copy);

@@ -110,6 +110,11 @@ public:
     virtual void MakeEmpty() {}
 };
 
+// Reads or writes a record after giving it the version style it is framed with:
+// its parent's, or the one style its kind of record always has.
+bool ReadInStyle(tSWFItem& item, uint8_t style, tSWFStream& stream);
+bool WriteInStyle(tSWFItem& item, uint8_t style, tSWFStream& stream);
+
 class tTag : public tSWFItem {
     SWF_CLASS(tTag)
 public:

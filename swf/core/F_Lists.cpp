@@ -50,15 +50,13 @@ bool tSWFItems::CreateItem(std::unique_ptr<tSWFItem>& item, const tSWFClassRef& 
 }
 
 bool tSWFItems::ReadItemData(tSWFStream& stream, tSWFItem& item) {
-    item.SetItemStyle(ItemStyle());
-    if (item.Read(stream)) return true;
+    if (ReadInStyle(item, ItemStyle(), stream)) return true;
     Debugger().Log(&item, ecCantRead, lkError);
     return false;
 }
 
 bool tSWFItems::WriteItemData(tSWFStream& stream, tSWFItem& item) {
-    item.SetItemStyle(ItemStyle());
-    if (item.Write(stream)) return true;
+    if (WriteInStyle(item, ItemStyle(), stream)) return true;
     Debugger().Log(&item, ecCantWrite, lkError);
     return false;
 }

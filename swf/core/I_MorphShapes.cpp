@@ -20,16 +20,6 @@ const std::array<tFillClass, 5> kMorphFillClasses = {{
 // Morph colours always carry alpha, whatever style the pair was given.
 std::unique_ptr<tColorItem> NewMorphColor(tSWF* owner) { return std::make_unique<tColorItem>(owner, kMorphStyle); }
 
-bool ReadColor(tColorItem& color, uint8_t style, tSWFStream& stream) {
-    color.SetItemStyle(style);
-    return color.Read(stream);
-}
-
-bool WriteColor(tColorItem& color, uint8_t style, tSWFStream& stream) {
-    color.SetItemStyle(style);
-    return color.Write(stream);
-}
-
 void CopyColors(const tColorItem& start, const tColorItem& end, tSWF* owner, std::unique_ptr<tColorItem>& startCopy,
                 std::unique_ptr<tColorItem>& endCopy) {
     start.MakeCopy(owner, start.ItemStyle(), startCopy);
@@ -44,11 +34,11 @@ tMorphColorItem::tMorphColorItem(tSWF* owner, uint8_t)
     : tSWFItem(owner, kMorphStyle), startColor_(NewMorphColor(owner)), endColor_(NewMorphColor(owner)) {}
 
 bool tMorphColorItem::Read(tSWFStream& stream) {
-    return ReadColor(*startColor_, ItemStyle(), stream) && ReadColor(*endColor_, ItemStyle(), stream);
+    return ReadInStyle(*startColor_, ItemStyle(), stream) && ReadInStyle(*endColor_, ItemStyle(), stream);
 }
 
 bool tMorphColorItem::Write(tSWFStream& stream) {
-    return WriteColor(*startColor_, ItemStyle(), stream) && WriteColor(*endColor_, ItemStyle(), stream);
+    return WriteInStyle(*startColor_, ItemStyle(), stream) && WriteInStyle(*endColor_, ItemStyle(), stream);
 }
 
 void tMorphColorItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -67,15 +57,15 @@ tMorphGradRecordItem::tMorphGradRecordItem(tSWF* owner, uint8_t style)
 // The end ratio is read even after a bad start colour, so the record keeps what it can.
 bool tMorphGradRecordItem::Read(tSWFStream& stream) {
     stream.ReadU8(startRatio_);
-    const bool startOK = ReadColor(*startColor_, ItemStyle(), stream);
+    const bool startOK = ReadInStyle(*startColor_, ItemStyle(), stream);
     stream.ReadU8(endRatio_);
-    const bool endOK = ReadColor(*endColor_, ItemStyle(), stream);
+    const bool endOK = ReadInStyle(*endColor_, ItemStyle(), stream);
     return startOK && endOK;
 }
 
 bool tMorphGradRecordItem::Write(tSWFStream& stream) {
-    return stream.WriteU8(startRatio_) && WriteColor(*startColor_, ItemStyle(), stream) &&
-           stream.WriteU8(endRatio_) && WriteColor(*endColor_, ItemStyle(), stream);
+    return stream.WriteU8(startRatio_) && WriteInStyle(*startColor_, ItemStyle(), stream) &&
+           stream.WriteU8(endRatio_) && WriteInStyle(*endColor_, ItemStyle(), stream);
 }
 
 void tMorphGradRecordItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -94,14 +84,12 @@ tMorphFillGradientItem::tMorphFillGradientItem(tSWF* owner, uint8_t style)
 
 bool tMorphFillGradientItem::Read(tSWFStream& stream) {
     if (!startMatrix_->Read(stream) || !endMatrix_->Read(stream)) return false;
-    gradient_->SetItemStyle(ItemStyle());
-    return gradient_->Read(stream);
+    return ReadInStyle(*gradient_, ItemStyle(), stream);
 }
 
 bool tMorphFillGradientItem::Write(tSWFStream& stream) {
     if (!startMatrix_->Write(stream) || !endMatrix_->Write(stream)) return false;
-    gradient_->SetItemStyle(ItemStyle());
-    return gradient_->Write(stream);
+    return WriteInStyle(*gradient_, ItemStyle(), stream);
 }
 
 void tMorphFillGradientItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -155,14 +143,12 @@ bool tMorphFillStyleItem::SetFillStyleType(uint8_t type) {
 bool tMorphFillStyleItem::Read(tSWFStream& stream) {
     uint8_t type;
     if (!stream.ReadU8(type) || !SetFillStyleType(type)) return false;
-    fill_->SetItemStyle(ItemStyle());
-    return fill_->Read(stream);
+    return ReadInStyle(*fill_, ItemStyle(), stream);
 }
 
 bool tMorphFillStyleItem::Write(tSWFStream& stream) {
     if (!stream.WriteU8(fillStyleType_)) return false;
-    fill_->SetItemStyle(ItemStyle());
-    return fill_->Write(stream);
+    return WriteInStyle(*fill_, ItemStyle(), stream);
 }
 
 void tMorphFillStyleItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -178,12 +164,13 @@ tMorphLineStyleItem::tMorphLineStyleItem(tSWF* owner, uint8_t style)
 bool tMorphLineStyleItem::Read(tSWFStream& stream) {
     stream.ReadU16(startWidth_);
     stream.ReadU16(endWidth_);
-    return stream.IsOK() && ReadColor(*startColor_, kMorphStyle, stream) && ReadColor(*endColor_, kMorphStyle, stream);
+    return stream.IsOK() && ReadInStyle(*startColor_, kMorphStyle, stream) &&
+           ReadInStyle(*endColor_, kMorphStyle, stream);
 }
 
 bool tMorphLineStyleItem::Write(tSWFStream& stream) {
     return stream.WriteU16(startWidth_) && stream.WriteU16(endWidth_) &&
-           WriteColor(*startColor_, kMorphStyle, stream) && WriteColor(*endColor_, kMorphStyle, stream);
+           WriteInStyle(*startColor_, kMorphStyle, stream) && WriteInStyle(*endColor_, kMorphStyle, stream);
 }
 
 void tMorphLineStyleItem::CopyFieldsTo(tSWFObject& copy) const {

@@ -10,13 +10,6 @@ namespace {
 constexpr uint32_t kMaxUB4 = 15;
 constexpr uint32_t kMaxUB5 = 31;
 
-// Width of a group of signed fields: enough for the largest magnitude among them.
-uint32_t SignedWidth(std::initializer_list<int64_t> values) {
-    int64_t largest = 0;
-    for (int64_t value : values) largest = MaxAbs(largest, value);
-    return BitsNeeded(largest, true);
-}
-
 // A 16.16 fixed value as stored: the float scaled and truncated toward zero.
 int64_t Fixed16(float value) { return static_cast<int64_t>(std::trunc(static_cast<double>(value) * 65536.0)); }
 
@@ -77,7 +70,7 @@ bool tRectItem::Read(tSWFStream& stream) {
 }
 
 bool tRectItem::Write(tSWFStream& stream) {
-    const uint32_t bits = SignedWidth({xmin_, xmax_, ymin_, ymax_});
+    const uint32_t bits = SignedBitsNeeded({xmin_, xmax_, ymin_, ymax_});
     if (bits > kMaxUB5) return false;
     bool ok = stream.WriteUB(bits, 5);
     for (int32_t field : {xmin_, xmax_, ymin_, ymax_}) ok = ok && stream.WriteSB(field, bits);
@@ -125,12 +118,12 @@ bool tMatrixItem::Write(tSWFStream& stream) {
     auto writePair = [&stream](bool present, float first, float second) {
         if (!stream.WriteBit(present)) return false;
         if (!present) return true;
-        const uint32_t bits = SignedWidth({Fixed16(first), Fixed16(second)});
+        const uint32_t bits = SignedBitsNeeded({Fixed16(first), Fixed16(second)});
         return bits <= kMaxUB5 && stream.WriteUB(bits, 5) && stream.WriteFB(first, bits) &&
                stream.WriteFB(second, bits);
     };
     if (!writePair(HasScale(), scaleX_, scaleY_) || !writePair(HasRotate(), rotateSkew0_, rotateSkew1_)) return false;
-    const uint32_t bits = SignedWidth({translateX_, translateY_});
+    const uint32_t bits = SignedBitsNeeded({translateX_, translateY_});
     if (bits > kMaxUB5) return false;
     stream.WriteUB(bits, 5);
     stream.WriteSB(translateX_, bits);

@@ -14,25 +14,8 @@ constexpr uint32_t kMaxMoveBits = 31;
 // Style index widths are stored in four bits.
 constexpr uint32_t kMaxIndexBits = 15;
 
-uint32_t SignedWidth(std::initializer_list<int64_t> values) {
-    int64_t largest = 0;
-    for (int64_t value : values) largest = MaxAbs(largest, value);
-    return BitsNeeded(largest, true);
-}
-
 // The stored width field of an edge: two bits less than the coordinates use.
 uint32_t EdgeWidthField(uint32_t bits) { return bits > 1 ? bits - 2 : 0; }
-
-// Reads a child record after giving it the parent's version style.
-bool ReadChild(const tSWFItem& parent, tSWFItem& child, tSWFStream& stream) {
-    child.SetItemStyle(parent.ItemStyle());
-    return child.Read(stream);
-}
-
-bool WriteChild(const tSWFItem& parent, tSWFItem& child, tSWFStream& stream) {
-    child.SetItemStyle(parent.ItemStyle());
-    return child.Write(stream);
-}
 
 bool FitsUnsigned(uint32_t value, uint32_t bits) { return BitsNeeded(value, false) <= bits; }
 
@@ -75,7 +58,7 @@ bool tCurvedEdgeRecordItem::Read(tSWFStream& stream) {
 }
 
 bool tCurvedEdgeRecordItem::Write(tSWFStream& stream) {
-    const uint32_t needed = SignedWidth({controlDeltaX_, controlDeltaY_, anchorDeltaX_, anchorDeltaY_});
+    const uint32_t needed = SignedBitsNeeded({controlDeltaX_, controlDeltaY_, anchorDeltaX_, anchorDeltaY_});
     if (needed > kMaxEdgeBits) return false;
     const uint32_t field = EdgeWidthField(needed);
     stream.WriteUB(field, 4);
@@ -109,7 +92,7 @@ bool tStraightedEdgeRecordItem::Read(tSWFStream& stream) {
 
 // A line along one axis stores one coordinate; a zero-length line is a vertical one.
 bool tStraightedEdgeRecordItem::Write(tSWFStream& stream) {
-    const uint32_t needed = SignedWidth({deltaX_, deltaY_});
+    const uint32_t needed = SignedBitsNeeded({deltaX_, deltaY_});
     if (needed > kMaxEdgeBits) return false;
     const uint32_t field = EdgeWidthField(needed);
     const uint32_t bits = field + 2;
@@ -146,11 +129,11 @@ void tGradRecordItem::SetItemStyle(uint8_t style) {
 }
 
 bool tGradRecordItem::Read(tSWFStream& stream) {
-    return stream.ReadU8(ratio_) && ReadChild(*this, *color_, stream);
+    return stream.ReadU8(ratio_) && ReadInStyle(*color_, ItemStyle(), stream);
 }
 
 bool tGradRecordItem::Write(tSWFStream& stream) {
-    return stream.WriteU8(ratio_) && WriteChild(*this, *color_, stream);
+    return stream.WriteU8(ratio_) && WriteInStyle(*color_, ItemStyle(), stream);
 }
 
 void tGradRecordItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -171,11 +154,11 @@ void tFillGradientItem::SetItemStyle(uint8_t style) {
 }
 
 bool tFillGradientItem::Read(tSWFStream& stream) {
-    return matrix_->Read(stream) && ReadChild(*this, *gradient_, stream);
+    return matrix_->Read(stream) && ReadInStyle(*gradient_, ItemStyle(), stream);
 }
 
 bool tFillGradientItem::Write(tSWFStream& stream) {
-    return matrix_->Write(stream) && WriteChild(*this, *gradient_, stream);
+    return matrix_->Write(stream) && WriteInStyle(*gradient_, ItemStyle(), stream);
 }
 
 void tFillGradientItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -222,11 +205,11 @@ bool tFillStyleItem::Read(tSWFStream& stream) {
     uint8_t type;
     if (!stream.ReadU8(type)) return false;
     SetFillStyleType(type);
-    return ReadChild(*this, *fill_, stream);
+    return ReadInStyle(*fill_, ItemStyle(), stream);
 }
 
 bool tFillStyleItem::Write(tSWFStream& stream) {
-    return stream.WriteU8(fillStyleType_) && WriteChild(*this, *fill_, stream);
+    return stream.WriteU8(fillStyleType_) && WriteInStyle(*fill_, ItemStyle(), stream);
 }
 
 void tFillStyleItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -244,9 +227,13 @@ void tLineStyleItem::SetItemStyle(uint8_t style) {
     color_->SetItemStyle(style);
 }
 
-bool tLineStyleItem::Read(tSWFStream& stream) { return stream.ReadU16(width_) && ReadChild(*this, *color_, stream); }
+bool tLineStyleItem::Read(tSWFStream& stream) {
+    return stream.ReadU16(width_) && ReadInStyle(*color_, ItemStyle(), stream);
+}
 
-bool tLineStyleItem::Write(tSWFStream& stream) { return stream.WriteU16(width_) && WriteChild(*this, *color_, stream); }
+bool tLineStyleItem::Write(tSWFStream& stream) {
+    return stream.WriteU16(width_) && WriteInStyle(*color_, ItemStyle(), stream);
+}
 
 void tLineStyleItem::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItem::CopyFieldsTo(copy);
@@ -285,7 +272,8 @@ void tStyleChangeRecordItem::SetItemStyle(uint8_t style) {
 
 bool tStyleChangeRecordItem::ReadNewStyles(tSWFStream& stream) {
     stream.Align();
-    const bool ok = ReadChild(*this, *newFillStyles_, stream) && ReadChild(*this, *newLineStyles_, stream);
+    const bool ok =
+        ReadInStyle(*newFillStyles_, ItemStyle(), stream) && ReadInStyle(*newLineStyles_, ItemStyle(), stream);
     numFillBits_ = static_cast<uint8_t>(stream.UB(4));
     numLineBits_ = static_cast<uint8_t>(stream.UB(4));
     return ok;
@@ -315,7 +303,9 @@ bool tStyleChangeRecordItem::Read(tSWFStream& stream) {
 
 bool tStyleChangeRecordItem::WriteNewStyles(tSWFStream& stream) {
     stream.Align();
-    if (!WriteChild(*this, *newFillStyles_, stream) || !WriteChild(*this, *newLineStyles_, stream)) return false;
+    if (!WriteInStyle(*newFillStyles_, ItemStyle(), stream) || !WriteInStyle(*newLineStyles_, ItemStyle(), stream)) {
+        return false;
+    }
     const uint32_t fillBits = BitsNeeded(newFillStyles_->Count(), false);
     const uint32_t lineBits = BitsNeeded(newLineStyles_->Count(), false);
     if (fillBits > kMaxIndexBits || lineBits > kMaxIndexBits) return false;
@@ -335,7 +325,7 @@ bool tStyleChangeRecordItem::Write(tSWFStream& stream) {
         return stream.IsOK();
     }
     if (stateMoveTo_) {
-        const uint32_t bits = SignedWidth({moveDeltaX_, moveDeltaY_});
+        const uint32_t bits = SignedBitsNeeded({moveDeltaX_, moveDeltaY_});
         if (bits > kMaxMoveBits) return false;
         stream.WriteUB(bits, 5);
         stream.WriteSB(moveDeltaX_, bits);
@@ -473,13 +463,13 @@ void tShapeWithStyleItem::SetItemStyle(uint8_t style) {
 }
 
 bool tShapeWithStyleItem::Read(tSWFStream& stream) {
-    return ReadChild(*this, *fillStyles_, stream) && ReadChild(*this, *lineStyles_, stream) &&
-           ReadChild(*this, *shape_, stream);
+    return ReadInStyle(*fillStyles_, ItemStyle(), stream) && ReadInStyle(*lineStyles_, ItemStyle(), stream) &&
+           ReadInStyle(*shape_, ItemStyle(), stream);
 }
 
 bool tShapeWithStyleItem::Write(tSWFStream& stream) {
-    return WriteChild(*this, *fillStyles_, stream) && WriteChild(*this, *lineStyles_, stream) &&
-           WriteChild(*this, *shape_, stream);
+    return WriteInStyle(*fillStyles_, ItemStyle(), stream) && WriteInStyle(*lineStyles_, ItemStyle(), stream) &&
+           WriteInStyle(*shape_, ItemStyle(), stream);
 }
 
 void tShapeWithStyleItem::CopyFieldsTo(tSWFObject& copy) const {

@@ -99,7 +99,8 @@ const tTagRefs* tSWFTable::ReferencesOf(uint16_t id) const {
 }
 
 tSWFTable::tHostCounts tSWFTable::HostCounts() const {
-    const tTagRefs* lists[kHostCountCount] = {&shapes_, &morphShapes_, &fonts_,  &spare2_,  &bitmaps_,
+    static const tTagRefs kNothing;  // the host's spare category: no tag belongs to it
+    const tTagRefs* lists[kHostCountCount] = {&shapes_, &morphShapes_, &fonts_,  &kNothing, &bitmaps_,
                                               &sounds_, &videos_,      &texts_,  &buttons_, &sprites_};
     tHostCounts counts{};
     for (int32_t i = 0; i < kHostCountCount; ++i) counts[static_cast<size_t>(i)] = static_cast<int32_t>(lists[i]->size());
@@ -107,8 +108,8 @@ tSWFTable::tHostCounts tSWFTable::HostCounts() const {
 }
 
 void tSWFTable::Clear() {
-    for (tTagRefs* list : {&characters_, &shapes_, &morphShapes_, &buttons_, &bitmaps_, &sounds_, &videos_, &spare1_,
-                           &spare2_, &fonts_, &texts_, &sprites_, &spare3_, &spare4_}) {
+    for (tTagRefs* list :
+         {&characters_, &shapes_, &morphShapes_, &buttons_, &bitmaps_, &sounds_, &videos_, &fonts_, &texts_, &sprites_}) {
         list->clear();
     }
     references_.clear();

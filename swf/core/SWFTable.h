@@ -78,9 +78,7 @@ private:
     tTagRefs characters_;
     uint16_t largestId_ = 0;
     tTagRefs shapes_, morphShapes_, buttons_, bitmaps_, sounds_, videos_;
-    tTagRefs spare1_, spare2_;
     tTagRefs fonts_, texts_, sprites_;
-    tTagRefs spare3_, spare4_;
     std::vector<std::unique_ptr<tTagRefs>> references_;
 };
 

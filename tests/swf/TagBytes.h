@@ -1,5 +1,5 @@
-// Helpers for tag and record tests: load a body from bytes, write an item, and
-// check that a body reads completely and writes back unchanged.
+// Helpers for tag and record tests: write an item, and check that a body reads
+// completely and writes back unchanged.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,12 +11,6 @@
 #include "swf/core/F_Base.h"
 
 namespace swf::test {
-
-inline void Load(tSWFStream& stream, const std::vector<uint8_t>& bytes) {
-    stream.SetSize(0);
-    stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.SetPosition(0);
-}
 
 inline std::vector<uint8_t> WrittenBytes(tSWFItem& item) {
     tSWFStream out;

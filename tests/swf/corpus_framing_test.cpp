@@ -77,6 +77,7 @@ void CheckMovie(const Json& expected) {
     SCOPED_TRACE(file);
     tSWFStream stream;
     ASSERT_TRUE(LoadMovie(kCorpus + "/" + file, stream));
+    ASSERT_GE(stream.Size(), 3u) << "shorter than a signature";
     const std::string signature(reinterpret_cast<const char*>(stream.Memory()), 3);
 
     // The document's own Read is header then list; the list is swapped for one that
@@ -124,8 +125,7 @@ void CheckMovie(const Json& expected) {
     ASSERT_TRUE(first.Read(original));
     const std::vector<uint8_t> firstCopy = WriteUncompressed(first);
     tSWFStream copied;
-    copied.WriteBytes(firstCopy.data(), static_cast<uint32_t>(firstCopy.size()));
-    copied.SetPosition(0);
+    test::Load(copied, firstCopy);
     tSWF second;
     ASSERT_TRUE(second.Read(copied));
     EXPECT_EQ(WriteUncompressed(second), firstCopy);

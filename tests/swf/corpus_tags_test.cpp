@@ -151,8 +151,7 @@ private:
         std::unique_ptr<tSWFItem> againItem = tagClass.Create(&document_, kAnyStyle);
         auto& again = static_cast<tTag&>(*againItem);
         tSWFStream copy;
-        copy.WriteBytes(first.data(), static_cast<uint32_t>(first.size()));
-        copy.SetPosition(0);
+        test::Load(copy, first);
         const bool reread = again.Read(copy) && copy.Remaining() == 0;
         if (!reread || Written(again, ok) != first || !ok) result_.Unstable.push_back(Where(tagClass.Name));
     }

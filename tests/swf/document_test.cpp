@@ -66,8 +66,7 @@ struct ReadResult {
 };
 
 ReadResult ReadMovie(tSWF& document, tSWFStream& stream, const Bytes& bytes) {
-    stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.SetPosition(0);
+    test::Load(stream, bytes);
     const test::LogCapture capture;
     ReadResult result;
     result.ok = document.Read(stream);

@@ -50,8 +50,7 @@ const tSWFClassRef kUncreatable{"tUncreatable", [](tSWF*, uint8_t) { return std:
 
 template <class List>
 std::unique_ptr<List> MakeList(uint8_t style, const tSWFClassRef& itemClass = tByteItem::Class()) {
-    auto list = std::make_unique<List>(nullptr, style, itemClass);
-    return list;
+    return std::make_unique<List>(nullptr, style, itemClass);
 }
 
 void AddBytes(tSWFItems& list, int count, uint8_t value = 7) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "StreamBytes.h"
+#include "TagBytes.h"
 #include "swf/core/I_Dumps.h"
 #include "swf/core/I_Records.h"
 #include "swf/core/I_Strings.h"
@@ -11,22 +11,17 @@ namespace {
 
 using test::Bytes;
 using test::Fill;
+using test::Load;
+using test::WrittenBytes;
 using Bytes8 = std::vector<uint8_t>;
-
-template <class Item>
-Bytes8 Written(Item& item) {
-    tSWFStream out;
-    EXPECT_TRUE(item.Write(out));
-    return Bytes(out);
-}
 
 TEST(Rect, WidthFollowsTheLargestMagnitude) {
     tRectItem rect(nullptr, kAnyStyle);
     rect.SetRect(0, 11000, 0, 8000);
-    EXPECT_EQ(Written(rect), (Bytes8{0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00}));
+    EXPECT_EQ(WrittenBytes(rect), (Bytes8{0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00}));
 
     tRectItem zero(nullptr, kAnyStyle);
-    EXPECT_EQ(Written(zero), (Bytes8{0x00}));
+    EXPECT_EQ(WrittenBytes(zero), (Bytes8{0x00}));
 
     tSWFStream s;
     Fill(s, {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0xEE});
@@ -45,16 +40,14 @@ TEST(Rect, WidthFollowsTheLargestMagnitude) {
 TEST(Matrix, IdentityWithZeroTranslationIsOneByte) {
     tMatrixItem matrix(nullptr, kAnyStyle);
     EXPECT_TRUE(matrix.IsEmpty());
-    EXPECT_EQ(Written(matrix), (Bytes8{0x00}));
+    EXPECT_EQ(WrittenBytes(matrix), (Bytes8{0x00}));
 
     matrix.SetScaleX(2.0f);
     matrix.SetRotateSkew1(-0.5f);
     matrix.SetTranslateX(-20);
     matrix.SetTranslateY(300);
-    const Bytes8 bytes = Written(matrix);
     tSWFStream s;
-    s.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    s.SetPosition(0);
+    Load(s, WrittenBytes(matrix));
     tMatrixItem back(nullptr, kAnyStyle);
     ASSERT_TRUE(back.Read(s));
     EXPECT_EQ(back.ScaleX(), 2.0f);
@@ -71,14 +64,14 @@ TEST(Matrix, IdentityWithZeroTranslationIsOneByte) {
 TEST(ColorTransform, OnlyTheValueOneMarksAbsentMultiplyTerms) {
     tCXFormItem form(nullptr, kAnyStyle);
     EXPECT_TRUE(form.IsEmpty());
-    EXPECT_EQ(Written(form), (Bytes8{0x00}));
+    EXPECT_EQ(WrittenBytes(form), (Bytes8{0x00}));
 
     form.SetRedMult(256);
     form.SetGreenMult(256);
     form.SetBlueMult(256);
     EXPECT_TRUE(form.HasMultTerms());
     // HasAdd 0, HasMult 1, width 10, then three 10-bit fields of 256.
-    EXPECT_EQ(Written(form), (Bytes8{0x69, 0x00, 0x40, 0x10, 0x00}));
+    EXPECT_EQ(WrittenBytes(form), (Bytes8{0x69, 0x00, 0x40, 0x10, 0x00}));
 
     form.SetHasAlpha(true);
     form.SetAlphaAdd(-1);
@@ -122,7 +115,7 @@ TEST(Color, TheStyleDecidesOnAlpha) {
     s.SetPosition(0);
     ASSERT_TRUE(color.Read(s));
     EXPECT_EQ(s.Position(), 3u);
-    EXPECT_EQ(Written(color), (Bytes8{1, 2, 3}));
+    EXPECT_EQ(WrittenBytes(color), (Bytes8{1, 2, 3}));
 
     color.SetItemStyle(255);  // no particular version: keeps the current form
     EXPECT_FALSE(color.HasAlpha());
@@ -137,8 +130,8 @@ TEST(Strings, BothFormsRoundTrip) {
     t0TrmStringItem zero(nullptr, kAnyStyle);
     ASSERT_TRUE(zero.Read(s));
     EXPECT_EQ(zero.AsString(), "xy");
-    EXPECT_EQ(Written(pascal), (Bytes8{3, 'a', 'b', 'c'}));
-    EXPECT_EQ(Written(zero), (Bytes8{'x', 'y', 0}));
+    EXPECT_EQ(WrittenBytes(pascal), (Bytes8{3, 'a', 'b', 'c'}));
+    EXPECT_EQ(WrittenBytes(zero), (Bytes8{'x', 'y', 0}));
 
     // At the very end without its terminator: the read fails and keeps the bytes.
     ASSERT_FALSE(zero.Read(s));
@@ -151,7 +144,7 @@ TEST(Strings, TooLongForTheLengthByteFailsTheWrite) {
     tSWFStream out;
     EXPECT_FALSE(pascal.Write(out));
     pascal.SetString(std::string(255, 'q'));
-    EXPECT_EQ(Written(pascal).size(), 256u);
+    EXPECT_EQ(WrittenBytes(pascal).size(), 256u);
 }
 
 TEST(Strings, TextIsCopiedEvenFromAView) {
@@ -176,7 +169,7 @@ TEST(Strings, WordCountedList) {
     ASSERT_TRUE(list.Read(s));
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.String(1)->AsString(), "bc");
-    EXPECT_EQ(Written(list), (Bytes8{2, 0, 'a', 0, 'b', 'c', 0}));
+    EXPECT_EQ(WrittenBytes(list), (Bytes8{2, 0, 'a', 0, 'b', 'c', 0}));
 }
 
 TEST(Dump, AShortBodyShortensTheBlock) {
@@ -202,23 +195,17 @@ TEST(Dump, BytesAreCopiedOut) {
     dump.SetDumpSize(4);
     ASSERT_TRUE(dump.Read(body));
     memory[0] = 9;
-    EXPECT_EQ(Written(dump), (Bytes8{1, 2, 3, 4}));
+    EXPECT_EQ(WrittenBytes(dump), (Bytes8{1, 2, 3, 4}));
     tDumpItem empty(nullptr, kAnyStyle);
     EXPECT_TRUE(empty.IsEmpty());
-    EXPECT_TRUE(Written(empty).empty());
-}
-
-tSWFStream CompressedBlock(const std::string& text) {
-    tSWFStream block;
-    block.WriteBytes(text.data(), static_cast<uint32_t>(text.size()));
-    block.SetPosition(0);
-    return block;
+    EXPECT_TRUE(WrittenBytes(empty).empty());
 }
 
 TEST(ZDump, InflatesWhenTheSizeIsKnownAndDeflatesOnWrite) {
     const std::string text = "compressible compressible compressible compressible";
     tZDumpItem source(nullptr, kAnyStyle);
-    tSWFStream plain = CompressedBlock(text);
+    tSWFStream plain;
+    Load(plain, Bytes8(text.begin(), text.end()));
     source.SetData(&plain);
     EXPECT_FALSE(source.Compressed());
     tSWFStream written;

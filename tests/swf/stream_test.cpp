@@ -176,6 +176,17 @@ TEST(StreamViews, WritingBeyondAViewFailsAndLeavesTheMemoryAlone) {
     EXPECT_EQ(memory[0], 9);
 }
 
+TEST(StreamViews, AViewOfNoMemoryIsEmpty) {
+    tSWFStream view;
+    view.Attach(nullptr, 5);
+    EXPECT_EQ(view.Size(), 0u);
+    EXPECT_EQ(view.Capacity(), 0u);
+    EXPECT_EQ(view.Remaining(), 0);
+    uint8_t value = 1;
+    EXPECT_FALSE(view.ReadU8(value));
+    EXPECT_EQ(view.Position(), 0u);
+}
+
 TEST(StreamViews, CloneSharesAViewButCopiesOwnedBytes) {
     uint8_t memory[2] = {7, 8};
     tSWFStream view;
@@ -253,6 +264,8 @@ TEST(StreamUtilities, BitsNeeded) {
     };
     for (const auto& c : cases) EXPECT_EQ(BitsNeeded(c.value, c.isSigned), c.bits) << c.value << " " << c.isSigned;
     EXPECT_EQ(BitsNeeded(MaxAbs(-4, 3), true), 4u);
+    EXPECT_EQ(SignedBitsNeeded({-4, 3, 0}), 4u);
+    EXPECT_EQ(SignedBitsNeeded({0, 0}), 0u);
 }
 
 TEST(StreamHeaders, TagHeadersInBothForms) {
