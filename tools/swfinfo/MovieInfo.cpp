@@ -5,8 +5,9 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
-#include "tools/swfinfo/ActionDetails.h"
 #include "swf/core/SWFTable.h"
+#include "tools/common/MovieFields.h"
+#include "tools/swfinfo/ActionDetails.h"
 #include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
@@ -14,7 +15,6 @@ namespace swftools {
 namespace {
 
 constexpr uint32_t kRectOffset = 8;
-constexpr size_t kSignatureLength = 3;
 
 // Framing of one top-level tag record as it stands in the file.
 struct TagFrame {
@@ -22,16 +22,6 @@ struct TagFrame {
     bool LongForm;
     uint32_t Length;
 };
-
-// The signature bytes as they are in the file; bytes that are not printable show as '?'.
-std::string Signature(const swf::tSWFStream& stream) {
-    std::string signature;
-    for (uint32_t i = 0; i < kSignatureLength && i < stream.Size(); ++i) {
-        const uint8_t byte = stream.Memory()[i];
-        signature += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
-    }
-    return signature;
-}
 
 // Offset of the frame count in the uncompressed movie: the rectangle's field width
 // is in its first five bits, and the 8.8 frame rate follows it.
@@ -65,10 +55,6 @@ std::vector<TagFrame> TopLevelFraming(const swf::tSWFStream& movie) {
         frames.push_back(frame);
     }
     return frames;
-}
-
-Report FrameRect(const swf::tRectItem& rect) {
-    return {{"xmin", rect.Xmin()}, {"xmax", rect.Xmax()}, {"ymin", rect.Ymin()}, {"ymax", rect.Ymax()}};
 }
 
 Report Tags(const swf::tTagsItem& tags, const std::vector<TagFrame>& framing, const InfoOptions& options) {
@@ -121,7 +107,7 @@ std::string Line(const char* format, auto... values) {
 }  // namespace
 
 Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options) {
-    const std::string signature = Signature(stream);
+    const std::string signature = SignatureText(stream.Memory(), stream.Size());
     swf::tSWF document;
     const size_t logStart = swf::Debugger().Lines().size();
     const bool readOk = document.Read(stream);
@@ -139,7 +125,7 @@ Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const Inf
     report["signature"] = signature;
     report["version"] = header.Version();
     report["fileLength"] = header.FileLength();
-    report["frameRect"] = FrameRect(*header.FrameRect());
+    report["frameRect"] = RectFields(*header.FrameRect());
     report["frameRate"] = header.FrameRate();
     report["frameCount"] = document.Tags()->FrameCount();
     report["declaredFrameCount"] = tagsRead ? DeclaredFrameCount(stream) : 0;
