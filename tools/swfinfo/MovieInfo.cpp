@@ -1,6 +1,5 @@
 #include "tools/swfinfo/MovieInfo.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "swf/core/F_Debugger.h"
@@ -98,12 +97,6 @@ Report Stats(swf::tTagsItem& tags) {
     return stats;
 }
 
-std::string Line(const char* format, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 }  // namespace
 
 Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options) {
@@ -142,20 +135,20 @@ std::string FormatJson(const Report& report) {
 std::string FormatText(const Report& report) {
     const Report& rect = report["frameRect"];
     std::string text = report["file"].get<std::string>() + "\n";
-    text += Line("  read:         %s\n", report["readOk"].get<bool>() ? "ok" : "failed");
-    text += Line("  signature:    %s\n", report["signature"].get<std::string>().c_str());
-    text += Line("  version:      %d\n", report["version"].get<int>());
-    text += Line("  file length:  %u\n", report["fileLength"].get<unsigned>());
-    text += Line("  frame rect:   xmin %d, xmax %d, ymin %d, ymax %d (twips)\n", rect["xmin"].get<int>(),
+    text += Printed("  read:         %s\n", report["readOk"].get<bool>() ? "ok" : "failed");
+    text += Printed("  signature:    %s\n", report["signature"].get<std::string>().c_str());
+    text += Printed("  version:      %d\n", report["version"].get<int>());
+    text += Printed("  file length:  %u\n", report["fileLength"].get<unsigned>());
+    text += Printed("  frame rect:   xmin %d, xmax %d, ymin %d, ymax %d (twips)\n", rect["xmin"].get<int>(),
                  rect["xmax"].get<int>(), rect["ymin"].get<int>(), rect["ymax"].get<int>());
-    text += Line("  frame rate:   %g\n", report["frameRate"].get<double>());
-    text += Line("  frames:       %d counted, %d declared\n", report["frameCount"].get<int>(),
+    text += Printed("  frame rate:   %g\n", report["frameRate"].get<double>());
+    text += Printed("  frames:       %d counted, %d declared\n", report["frameCount"].get<int>(),
                  report["declaredFrameCount"].get<int>());
-    text += Line("  tags:         %zu\n", report["tags"].size());
+    text += Printed("  tags:         %zu\n", report["tags"].size());
     int index = 0;
     for (const Report& tag : report["tags"]) {
         const std::string name = tag["name"].get<std::string>();
-        text += Line("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
+        text += Printed("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
                      name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
                      tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
         if (tag.contains("fields")) text += "           " + FieldsText(tag["fields"]) + "\n";
@@ -166,7 +159,7 @@ std::string FormatText(const Report& report) {
     if (report.contains("stats")) {
         text += "  stats:       ";
         for (const auto& count : report["stats"].items()) {
-            text += Line(" %s %d", count.key().c_str(), count.value().get<int>());
+            text += Printed(" %s %d", count.key().c_str(), count.value().get<int>());
         }
         text += "\n";
     }

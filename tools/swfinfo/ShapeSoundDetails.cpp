@@ -1,6 +1,5 @@
 #include "tools/swfinfo/ShapeSoundDetails.h"
 
-#include <cstdio>
 #include <string>
 
 #include "swf/tags/T_DefineMorphShape.h"
@@ -86,9 +85,7 @@ void RemoveObject2Details(const swf::tTag& tag, Report& entry, const InfoOptions
 
 void BackgroundColorDetails(const swf::tTag& tag, Report& entry, const InfoOptions&) {
     const swf::tColorItem& color = As<swf::tSetBackGroundColorTag>(tag).Color();
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", color.Red(), color.Green(), color.Blue());
-    entry["fields"] = {{"color", text}};
+    entry["fields"] = {{"color", Printed("#%02X%02X%02X", color.Red(), color.Green(), color.Blue())}};
 }
 
 void FrameLabelDetails(const swf::tTag& tag, Report& entry, const InfoOptions&) {
