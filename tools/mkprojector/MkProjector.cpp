@@ -105,7 +105,8 @@ std::string Hex(uint64_t value, int digits) {
     return text.str();
 }
 
-// The header of the movie in `region` of `file` as the SWF library reads it.
+// The header of the movie in `region` of `file` as the SWF library reads it. The
+// region comes from FindMovieRegion: it lies inside the file and its size fits 32 bits.
 ordered_json MovieHeader(const Bytes& file, const app::TRegion& region) {
     const uint8_t* movie = file.data() + region.offset;
     swf::tSWFStream stream;
