@@ -18,12 +18,10 @@ void tRegisterParam::CopyFieldsTo(tSWFObject& copy) const {
 }
 
 tDefineFunction2Action::tDefineFunction2Action(tSWF* owner, uint8_t style)
-    : tBranchingAction(owner, style, 1, false),
-      name_(owner, style),
-      params_(std::make_unique<tRegisterParamS>(owner, style)) {}
+    : tFunctionAction(owner, style), params_(std::make_unique<tRegisterParamS>(owner, style)) {}
 
 bool tDefineFunction2Action::Read(tSWFStream& stream) {
-    name_.Read(stream);  // a damaged name still lets the fixed fields be read
+    FunctionName().Read(stream);  // a damaged name still lets the fixed fields be read
     uint16_t paramCount = 0;
     stream.ReadU16(paramCount);
     stream.ReadU8(registerCount_);
@@ -40,7 +38,7 @@ bool tDefineFunction2Action::Read(tSWFStream& stream) {
 bool tDefineFunction2Action::Write(tSWFStream& stream) {
     const int32_t paramCount = params_->Count();
     if (paramCount > 0xFFFF) return false;  // the count field cannot hold it
-    bool ok = name_.Write(stream) && stream.WriteU16(static_cast<uint16_t>(paramCount)) &&
+    bool ok = FunctionName().Write(stream) && stream.WriteU16(static_cast<uint16_t>(paramCount)) &&
               stream.WriteU8(registerCount_);
     for (uint8_t flag : flags_) ok = ok && stream.WriteBit(flag == 1);
     ok = ok && stream.WriteUB(reserved_, kReservedBits) && stream.WriteBit(preloadGlobal_ == 1);
@@ -48,9 +46,8 @@ bool tDefineFunction2Action::Write(tSWFStream& stream) {
 }
 
 void tDefineFunction2Action::CopyFieldsTo(tSWFObject& copy) const {
-    tBranchingAction::CopyFieldsTo(copy);
+    tFunctionAction::CopyFieldsTo(copy);
     auto& action = static_cast<tDefineFunction2Action&>(copy);
-    action.name_.SetText(name_.Text());
     action.registerCount_ = registerCount_;
     action.flags_ = flags_;
     action.reserved_ = reserved_;

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "swf/actions/I_Actions.h"
+#include "swf/actions/A_DefineFunction.h"
 #include "swf/core/I_Strings.h"
 
 namespace swf {
@@ -40,7 +40,7 @@ public:
     tRegisterParam* Param(int32_t index) const { return ItemAs<tRegisterParam>(index); }
 };
 
-class tDefineFunction2Action : public tBranchingAction {
+class tDefineFunction2Action : public tFunctionAction {
     SWF_CLASS(tDefineFunction2Action)
 public:
     // The eight flag bits in the order they are stored.
@@ -58,8 +58,6 @@ public:
 
     tDefineFunction2Action(tSWF* owner, uint8_t style);
 
-    t0TrmStringItem& FunctionName() { return name_; }
-    const t0TrmStringItem& FunctionName() const { return name_; }
     uint8_t RegisterCount() const { return registerCount_; }
     void SetRegisterCount(uint8_t value) { registerCount_ = value; }
     // A flag is written as set only when its byte is exactly 1.
@@ -71,10 +69,6 @@ public:
     void SetPreloadGlobal(uint8_t value) { preloadGlobal_ = value; }
     tRegisterParamS& Params() { return *params_; }
     const tRegisterParamS& Params() const { return *params_; }
-    uint16_t CodeSize() const { return static_cast<uint16_t>(Branch(0).Stored); }
-    void SetCodeSize(uint16_t value) { Branch(0).Stored = value; }
-    int32_t EndIndex() const { return Branch(0).Target; }
-    void SetEndIndex(int32_t index) { Branch(0).Target = index; }
 
     bool Read(tSWFStream& stream) override;
     bool Write(tSWFStream& stream) override;
@@ -83,7 +77,6 @@ protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
 
 private:
-    t0TrmStringItem name_;
     uint8_t registerCount_ = 0;
     std::array<uint8_t, kFlagCount> flags_{};
     uint32_t reserved_ = 0;

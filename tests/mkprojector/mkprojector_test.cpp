@@ -16,6 +16,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using nlohmann::json;
 
+Bytes ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class MkProjector : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,10 +38,7 @@ protected:
         std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     void Write(const std::string& name, const std::string& text) const { Write(name, Bytes(text.begin(), text.end())); }
-    Bytes Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    Bytes Read(const std::string& name) const { return ReadBytes(Path(name)); }
 
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "mkprojector");
@@ -187,10 +189,7 @@ TEST_F(MkProjector, CorpusMoviesSurviveTheRoundTrip) {
         ASSERT_EQ(Run({"build", "--template", Path("player.exe"), "--movie", movie, "-o", Path("out.exe")}), 0)
             << err_.str();
         const json shown = ShowJson("out.exe")["movie"];
-        const Bytes original = [&] {
-            std::ifstream in(movie, std::ios::binary);
-            return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        }();
+        const Bytes original = ReadBytes(movie);
         const Bytes projector = Read("out.exe");
         EXPECT_EQ(Bytes(projector.begin() + 100, projector.end() - 8), original) << file;
         EXPECT_EQ(shown["size"], original.size()) << file;

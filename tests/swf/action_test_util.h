@@ -48,7 +48,8 @@ private:
     size_t start_;
 };
 
-inline std::vector<std::string> ClassNames(const tActionsItem& list) {
+// The class names of a list's elements, in order: actions, or the values of a Push.
+inline std::vector<std::string> ClassNames(const tSWFItems& list) {
     std::vector<std::string> names;
     for (int32_t i = 0; i < list.Count(); ++i) names.emplace_back(list.Item(i)->ClassName());
     return names;

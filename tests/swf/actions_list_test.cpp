@@ -203,6 +203,7 @@ TEST(ActionList, CopyIsDeepAndWritesTheSameBytes) {
         0x3E,                                                                  // Return
         0x96, 0x08, 0x00, 0x00, 's', 0x00, 0x07, 0x01, 0x00, 0x00, 0x00,        // Push "s", 1
         0x85, 0x01, 0x00, 0x09,                                                // unknown
+        0x9B, 0x08, 0x00, 'g', 0x00, 0x01, 0x00, 'y', 0x00, 0x00, 0x00,        // DefineFunction
         0x00};
     tLogWatch log;
     auto list = ReadActions(bytes);

@@ -23,11 +23,8 @@ tBytes PushRecord(const tBytes& payload) {
 }
 
 std::vector<std::string> ValueClasses(const tActionsItem& list) {
-    std::vector<std::string> names;
     const auto* push = list.ItemAs<tPushAction>(0);
-    if (push == nullptr) return names;
-    for (int32_t i = 0; i < push->Values().Count(); ++i) names.emplace_back(push->Values().Item(i)->ClassName());
-    return names;
+    return push != nullptr ? testing::ClassNames(push->Values()) : std::vector<std::string>();
 }
 
 const tBytes kEveryType = {

@@ -57,11 +57,21 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("swf-tools-test-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
-        WriteBytes(Path("movie.swf"), SmallMovie());
+        swf::tSWF movie;
+        MakeSmallMovie(movie);
+        EXPECT_TRUE(WriteMovie(movie, "movie.swf"));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Writes the document to `name` in the test folder; false when the library cannot write it.
+    bool WriteMovie(swf::tSWF& document, const std::string& name) const {
+        swf::tSWFStream out;
+        if (!document.Write(out)) return false;
+        WriteBytes(Path(name), Bytes(out.Memory(), out.Memory() + out.Size()));
+        return true;
+    }
 
     Outcome Run(const std::string& program, const std::string& arguments) const {
         std::string command = Quote(program) + " " + arguments + " > " + Quote(Path("out.txt").string()) + " 2> " +
@@ -82,8 +92,7 @@ protected:
     }
 
     // A compressed version-8 movie: a raw tag without a class (FreeCharacter) and one frame.
-    static Bytes SmallMovie() {
-        swf::tSWF document;
+    static void MakeSmallMovie(swf::tSWF& document) {
         document.Header()->SetVersion(8);
         document.Header()->FrameRect()->SetRect(0, 11000, 0, 8000);
         document.Header()->SetFrameRate(24.0f);
@@ -92,9 +101,6 @@ protected:
         bytes.WriteBytes("\x10\x20\x30", 3);
         raw.Dump().SetData(&bytes);
         document.Tags()->AddTag(1);
-        swf::tSWFStream out;
-        EXPECT_TRUE(document.Write(out));
-        return Bytes(out.Memory(), out.Memory() + out.Size());
     }
 
     fs::path dir_;
@@ -135,9 +141,7 @@ TEST_F(Tools, SwfinfoListsActionsWithTheirBranchTargets) {
     actions.ItemAs<swf::tIfAction>(2)->SetBranchOffset(1);
     actions.ItemAs<swf::tIfAction>(2)->SetResolved(false);
     document.Tags()->AddTag(1);
-    swf::tSWFStream out;
-    ASSERT_TRUE(document.Write(out));
-    WriteBytes(Path("script.swf"), Bytes(out.Memory(), out.Memory() + out.Size()));
+    ASSERT_TRUE(WriteMovie(document, "script.swf"));
 
     const Outcome json = Run(SWFINFO_PROGRAM, "--json " + Quote(Path("script.swf").string()));
     ASSERT_EQ(json.status, 0) << json.err;
@@ -219,9 +223,7 @@ TEST_F(Tools, SwfinfoShowsTheFieldsOfParsedTags) {
     place.SetHasCharacter(1);
     place.SetCharacterId(1);
     tags.AddTag(1);
-    swf::tSWFStream out;
-    ASSERT_TRUE(document.Write(out));
-    WriteBytes(Path("fields.swf"), Bytes(out.Memory(), out.Memory() + out.Size()));
+    ASSERT_TRUE(WriteMovie(document, "fields.swf"));
 
     const Outcome json = Run(SWFINFO_PROGRAM, "--json " + Quote(Path("fields.swf").string()));
     ASSERT_EQ(json.status, 0) << json.err;
@@ -246,9 +248,7 @@ TEST_F(Tools, SwfinfoStatsCountsInTheHostsOrder) {
     document.Tags()->AddTag(14);  // DefineSound
     document.Tags()->AddTag(19);  // SoundStreamBlock
     document.Tags()->AddTag(1);
-    swf::tSWFStream out;
-    ASSERT_TRUE(document.Write(out));
-    WriteBytes(Path("stats.swf"), Bytes(out.Memory(), out.Memory() + out.Size()));
+    ASSERT_TRUE(WriteMovie(document, "stats.swf"));
 
     const Outcome json = Run(SWFINFO_PROGRAM, "--json --stats " + Quote(Path("stats.swf").string()));
     ASSERT_EQ(json.status, 0) << json.err;

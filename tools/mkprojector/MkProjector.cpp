@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "app/PlayerSettings.h"
 #include "app/RuntimeCode.h"
 #include "swf/core/SWF.h"
+#include "tools/common/MovieFields.h"
 #include "tools/mkprojector/SettingsJson.h"
 
 namespace mkprojector {
@@ -105,33 +105,23 @@ std::string Hex(uint64_t value, int digits) {
     return text.str();
 }
 
-ordered_json FrameRect(const swf::tRectItem& rect) {
-    return {{"xmin", rect.Xmin()}, {"xmax", rect.Xmax()}, {"ymin", rect.Ymin()}, {"ymax", rect.Ymax()}};
-}
-
-// The first three bytes as they are; unprintable ones show as '?'.
-std::string Signature(const Bytes& movie) {
-    std::string signature;
-    for (size_t i = 0; i < 3 && i < movie.size(); ++i)
-        signature += movie[i] >= 0x20 && movie[i] < 0x7F ? static_cast<char>(movie[i]) : '?';
-    return signature;
-}
-
-// The movie's header as the SWF library reads it.
-ordered_json MovieHeader(const Bytes& movie) {
+// The header of the movie in `region` of `file` as the SWF library reads it. The
+// region comes from FindMovieRegion: it lies inside the file and its size fits 32 bits.
+ordered_json MovieHeader(const Bytes& file, const app::TRegion& region) {
+    const uint8_t* movie = file.data() + region.offset;
     swf::tSWFStream stream;
-    stream.WriteBytes(movie.data(), static_cast<uint32_t>(movie.size()));
+    stream.WriteBytes(movie, static_cast<uint32_t>(region.size));
     stream.SetPosition(0);
     swf::tSWF document;
     const bool readOk = document.Read(stream);
     const swf::tHeaderItem& header = *document.Header();
     ordered_json result;
     result["readOk"] = readOk;
-    result["signature"] = Signature(movie);
+    result["signature"] = swftools::SignatureText(movie, region.size);
     result["compressed"] = header.Compressed();
     result["version"] = header.Version();
     result["fileLength"] = header.FileLength();
-    result["frameRect"] = FrameRect(*header.FrameRect());
+    result["frameRect"] = swftools::RectFields(*header.FrameRect());
     result["frameRate"] = header.FrameRate();
     result["frameCount"] = document.Tags()->FrameCount();
     return result;
@@ -174,8 +164,7 @@ ordered_json Describe(const std::string& path) {
     }
     result["movie"] = nullptr;
     if (const auto movie = app::FindMovieRegion(source)) {
-        const Bytes bytes(file.begin() + movie->offset, file.begin() + movie->offset + movie->size);
-        result["movie"] = {{"offset", movie->offset}, {"size", movie->size}, {"header", MovieHeader(bytes)}};
+        result["movie"] = {{"offset", movie->offset}, {"size", movie->size}, {"header", MovieHeader(file, *movie)}};
     }
     return result;
 }

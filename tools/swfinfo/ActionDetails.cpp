@@ -1,6 +1,5 @@
 #include "tools/swfinfo/ActionDetails.h"
 
-#include <cstdio>
 #include <string>
 
 #include "swf/actions/A_ConstantPool.h"
@@ -34,17 +33,9 @@ std::string Quoted(const swf::tStringMainItem& text) {
     return "\"" + value + "\"";
 }
 
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", value);
-    return text;
-}
+std::string Hex(uint32_t value) { return Printed("0x%02X", value); }
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
+std::string Number(double value) { return Printed("%.17g", value); }
 
 // Joins the first items of a list made by `describe(index)`, noting how many were left out.
 template <class Describe>
@@ -161,10 +152,8 @@ Report DescribeActions(const swf::tActionsItem& actions) {
 }
 
 std::string FormatActionLine(const Report& action) {
-    char head[96];
-    std::snprintf(head, sizeof head, "%5d  0x%02X  %-24s", action["index"].get<int>(), action["code"].get<unsigned>(),
-                  action["class"].get<std::string>().c_str());
-    std::string line = head;
+    std::string line = Printed("%5d  0x%02X  %-24s", action["index"].get<int>(), action["code"].get<unsigned>(),
+                               action["class"].get<std::string>().c_str());
     const std::string fields = action["fields"].get<std::string>();
     if (!fields.empty()) line += " " + fields;
     if (action.contains("target")) {

@@ -12,15 +12,11 @@
 #include "swf/tags/T_DefineFontInfo.h"
 #include "swf/tags/T_DefineText.h"
 #include "swf/tags/T_JPEGTables.h"
+#include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
 
 namespace {
-
-template <class T>
-const T& As(const swf::tTag& tag) {
-    return static_cast<const T&>(tag);
-}
 
 int32_t GlyphCount(const swf::tTextRecordsItem& records) {
     int32_t glyphs = 0;

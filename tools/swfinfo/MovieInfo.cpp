@@ -1,12 +1,12 @@
 #include "tools/swfinfo/MovieInfo.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
-#include "tools/swfinfo/ActionDetails.h"
 #include "swf/core/SWFTable.h"
+#include "tools/common/MovieFields.h"
+#include "tools/swfinfo/ActionDetails.h"
 #include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
@@ -14,7 +14,6 @@ namespace swftools {
 namespace {
 
 constexpr uint32_t kRectOffset = 8;
-constexpr size_t kSignatureLength = 3;
 
 // Framing of one top-level tag record as it stands in the file.
 struct TagFrame {
@@ -22,16 +21,6 @@ struct TagFrame {
     bool LongForm;
     uint32_t Length;
 };
-
-// The signature bytes as they are in the file; bytes that are not printable show as '?'.
-std::string Signature(const swf::tSWFStream& stream) {
-    std::string signature;
-    for (uint32_t i = 0; i < kSignatureLength && i < stream.Size(); ++i) {
-        const uint8_t byte = stream.Memory()[i];
-        signature += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
-    }
-    return signature;
-}
 
 // Offset of the frame count in the uncompressed movie: the rectangle's field width
 // is in its first five bits, and the 8.8 frame rate follows it.
@@ -65,10 +54,6 @@ std::vector<TagFrame> TopLevelFraming(const swf::tSWFStream& movie) {
         frames.push_back(frame);
     }
     return frames;
-}
-
-Report FrameRect(const swf::tRectItem& rect) {
-    return {{"xmin", rect.Xmin()}, {"xmax", rect.Xmax()}, {"ymin", rect.Ymin()}, {"ymax", rect.Ymax()}};
 }
 
 Report Tags(const swf::tTagsItem& tags, const std::vector<TagFrame>& framing, const InfoOptions& options) {
@@ -112,16 +97,10 @@ Report Stats(swf::tTagsItem& tags) {
     return stats;
 }
 
-std::string Line(const char* format, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 }  // namespace
 
 Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options) {
-    const std::string signature = Signature(stream);
+    const std::string signature = SignatureText(stream.Memory(), stream.Size());
     swf::tSWF document;
     const size_t logStart = swf::Debugger().Lines().size();
     const bool readOk = document.Read(stream);
@@ -139,7 +118,7 @@ Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const Inf
     report["signature"] = signature;
     report["version"] = header.Version();
     report["fileLength"] = header.FileLength();
-    report["frameRect"] = FrameRect(*header.FrameRect());
+    report["frameRect"] = RectFields(*header.FrameRect());
     report["frameRate"] = header.FrameRate();
     report["frameCount"] = document.Tags()->FrameCount();
     report["declaredFrameCount"] = tagsRead ? DeclaredFrameCount(stream) : 0;
@@ -156,20 +135,20 @@ std::string FormatJson(const Report& report) {
 std::string FormatText(const Report& report) {
     const Report& rect = report["frameRect"];
     std::string text = report["file"].get<std::string>() + "\n";
-    text += Line("  read:         %s\n", report["readOk"].get<bool>() ? "ok" : "failed");
-    text += Line("  signature:    %s\n", report["signature"].get<std::string>().c_str());
-    text += Line("  version:      %d\n", report["version"].get<int>());
-    text += Line("  file length:  %u\n", report["fileLength"].get<unsigned>());
-    text += Line("  frame rect:   xmin %d, xmax %d, ymin %d, ymax %d (twips)\n", rect["xmin"].get<int>(),
+    text += Printed("  read:         %s\n", report["readOk"].get<bool>() ? "ok" : "failed");
+    text += Printed("  signature:    %s\n", report["signature"].get<std::string>().c_str());
+    text += Printed("  version:      %d\n", report["version"].get<int>());
+    text += Printed("  file length:  %u\n", report["fileLength"].get<unsigned>());
+    text += Printed("  frame rect:   xmin %d, xmax %d, ymin %d, ymax %d (twips)\n", rect["xmin"].get<int>(),
                  rect["xmax"].get<int>(), rect["ymin"].get<int>(), rect["ymax"].get<int>());
-    text += Line("  frame rate:   %g\n", report["frameRate"].get<double>());
-    text += Line("  frames:       %d counted, %d declared\n", report["frameCount"].get<int>(),
+    text += Printed("  frame rate:   %g\n", report["frameRate"].get<double>());
+    text += Printed("  frames:       %d counted, %d declared\n", report["frameCount"].get<int>(),
                  report["declaredFrameCount"].get<int>());
-    text += Line("  tags:         %zu\n", report["tags"].size());
+    text += Printed("  tags:         %zu\n", report["tags"].size());
     int index = 0;
     for (const Report& tag : report["tags"]) {
         const std::string name = tag["name"].get<std::string>();
-        text += Line("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
+        text += Printed("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
                      name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
                      tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
         if (tag.contains("fields")) text += "           " + FieldsText(tag["fields"]) + "\n";
@@ -180,7 +159,7 @@ std::string FormatText(const Report& report) {
     if (report.contains("stats")) {
         text += "  stats:       ";
         for (const auto& count : report["stats"].items()) {
-            text += Line(" %s %d", count.key().c_str(), count.value().get<int>());
+            text += Printed(" %s %d", count.key().c_str(), count.value().get<int>());
         }
         text += "\n";
     }

@@ -2,6 +2,7 @@
 // its plain-text rendering.
 #pragma once
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,6 +17,13 @@ struct InfoOptions {
 };
 
 using Report = nlohmann::ordered_json;
+
+// printf into a string, for the short lines and field values of a report.
+std::string Printed(const char* format, auto... values) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
 
 // Reads the movie held in `stream` (a whole file, at position 0) through the library.
 Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options);

@@ -1,6 +1,5 @@
 #include "tools/swfinfo/ShapeSoundDetails.h"
 
-#include <cstdio>
 #include <string>
 
 #include "swf/tags/T_DefineMorphShape.h"
@@ -21,19 +20,12 @@
 #include "swf/tags/T_SoundStreamHead.h"
 #include "swf/tags/T_StartSound.h"
 #include "swf/tags/T_VideoFrame.h"
+#include "tools/common/MovieFields.h"
+#include "tools/swfinfo/TagDetails.h"
 
 namespace swftools {
 
 namespace {
-
-template <class T>
-const T& As(const swf::tTag& tag) {
-    return static_cast<const T&>(tag);
-}
-
-Report Bounds(const swf::tRectItem& rect) {
-    return {{"xmin", rect.Xmin()}, {"xmax", rect.Xmax()}, {"ymin", rect.Ymin()}, {"ymax", rect.Ymax()}};
-}
 
 Report SoundFormat(const swf::tSoundParametersItem& parameters) {
     return {{"format", parameters.SoundFormat()},
@@ -48,7 +40,7 @@ Report SoundFormat(const swf::tSoundParametersItem& parameters) {
 void ShapeDetails(const swf::tTag& tag, Report& entry, const InfoOptions&) {
     const auto& shape = As<swf::tShapeTag>(tag);
     entry["fields"] = {{"shapeId", shape.ShapeId()},
-                       {"bounds", Bounds(shape.ShapeBounds())},
+                       {"bounds", RectFields(shape.ShapeBounds())},
                        {"fillStyles", shape.Shapes().FillStyles().Count()},
                        {"lineStyles", shape.Shapes().LineStyles().Count()},
                        {"records", shape.Shapes().Shape().Count()}};
@@ -57,8 +49,8 @@ void ShapeDetails(const swf::tTag& tag, Report& entry, const InfoOptions&) {
 void MorphShapeDetails(const swf::tTag& tag, Report& entry, const InfoOptions&) {
     const auto& morph = As<swf::tDefineMorphShapeTag>(tag);
     entry["fields"] = {{"characterId", morph.CharacterId()},
-                       {"startBounds", Bounds(morph.StartBounds())},
-                       {"endBounds", Bounds(morph.EndBounds())},
+                       {"startBounds", RectFields(morph.StartBounds())},
+                       {"endBounds", RectFields(morph.EndBounds())},
                        {"fillStyles", morph.MorphFillStyles().Count()},
                        {"lineStyles", morph.MorphLineStyles().Count()},
                        {"startRecords", morph.StartEdges().Count()},
@@ -93,9 +85,7 @@ void RemoveObject2Details(const swf::tTag& tag, Report& entry, const InfoOptions
 
 void BackgroundColorDetails(const swf::tTag& tag, Report& entry, const InfoOptions&) {
     const swf::tColorItem& color = As<swf::tSetBackGroundColorTag>(tag).Color();
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", color.Red(), color.Green(), color.Blue());
-    entry["fields"] = {{"color", text}};
+    entry["fields"] = {{"color", Printed("#%02X%02X%02X", color.Red(), color.Green(), color.Blue())}};
 }
 
 void FrameLabelDetails(const swf::tTag& tag, Report& entry, const InfoOptions&) {
