@@ -1,6 +1,7 @@
 #include "swf/tags/T_DefineFontInfo.h"
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/I_RestDump.h"
 
 namespace swf {
 
@@ -28,9 +29,7 @@ bool tFontInfoTag::ReadCommon(tSWFStream& stream) {
 bool tFontInfoTag::Read(tSWFStream& stream) {
     if (!ReadCommon(stream) || !ReadExtra(stream)) return false;
     codeTable_->SetWideCodes(wideCodes_ != 0);
-    const int32_t remaining = stream.Remaining();
-    codeTable_->SetDumpSize(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
-    return codeTable_->Read(stream);
+    return ReadRestInto(stream, *codeTable_);
 }
 
 bool tFontInfoTag::Write(tSWFStream& stream) {
