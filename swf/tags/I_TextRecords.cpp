@@ -15,15 +15,6 @@ constexpr int32_t kMaxGlyphCount = 0xFF;
 // Authoring tools of the format's time wrote at most this many glyphs per record.
 constexpr int32_t kUsualGlyphLimit = 250;
 
-bool FitsUnsigned(uint32_t value, uint8_t bits) { return BitsNeeded(value, false) <= bits; }
-
-bool FitsSigned(int32_t value, uint8_t bits) {
-    if (bits == 0) return value == 0;
-    if (bits >= kMaxFieldBits) return bits == kMaxFieldBits;
-    const int64_t limit = int64_t{1} << (bits - 1);
-    return value >= -limit && value < limit;
-}
-
 }  // namespace
 
 // ---- glyph entry ----
@@ -36,7 +27,7 @@ bool tGlyphEntryItem::Read(tSWFStream& stream) {
 
 bool tGlyphEntryItem::Write(tSWFStream& stream) {
     if (glyphBits_ > kMaxFieldBits || advanceBits_ > kMaxFieldBits) return false;
-    if (!FitsUnsigned(glyphIndex_, glyphBits_) || !FitsSigned(glyphAdvance_, advanceBits_)) return false;
+    if (BitsNeeded(glyphIndex_, false) > glyphBits_ || BitsNeeded(glyphAdvance_, true) > advanceBits_) return false;
     return stream.WriteUB(glyphIndex_, glyphBits_) && stream.WriteSB(glyphAdvance_, advanceBits_);
 }
 

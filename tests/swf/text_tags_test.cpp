@@ -129,6 +129,34 @@ TEST(TextTags, GlyphCountsAndWidthsMustFitTheirFields) {
     EXPECT_FALSE(text.Write(out));  // the advance would need 33 bits
 }
 
+TEST(TextTags, GlyphEntryValuesMustFitTheGivenWidths) {
+    struct Case {
+        uint32_t index;
+        uint8_t indexBits;
+        int32_t advance;
+        uint8_t advanceBits;
+        bool written;
+    };
+    const Case cases[] = {
+        {3, 2, -2, 2, true},          // both at the edge of their fields
+        {4, 2, 0, 0, false},          // the index needs 3 bits
+        {0, 0, 1, 1, false},          // +1 needs a sign bit too
+        {0, 0, -1, 1, true},
+        {0, 0, INT32_MIN, 32, true},  // the widest signed field
+        {0, 0, 0, 33, false},         // no field is wider than 32 bits
+    };
+    for (const Case& c : cases) {
+        tGlyphEntryItem entry(nullptr, kAnyStyle);
+        entry.SetGlyphIndex(c.index);
+        entry.SetGlyphBits(c.indexBits);
+        entry.SetGlyphAdvance(c.advance);
+        entry.SetAdvanceBits(c.advanceBits);
+        tSWFStream out;
+        EXPECT_EQ(entry.Write(out), c.written) << c.index << "/" << int(c.indexBits) << " " << c.advance << "/"
+                                                << int(c.advanceBits);
+    }
+}
+
 TEST(EditTextTags, PresenceFlagsFollowTheValuesOnWrite) {
     // HasText with an empty text, HasMaxLength with 0, HasFont with font 0.
     tSWFStream body;
