@@ -8,6 +8,9 @@
 
 namespace swf {
 
+// A one-bit flag kept in a byte member; 0 when the read fails.
+inline uint8_t ReadFlag(tSWFStream& stream) { return static_cast<uint8_t>(stream.UB(1)); }
+
 inline bool WriteBitField(tSWFStream& stream, uint32_t value, uint32_t bits) {
     return BitsNeeded(value, false) <= bits && stream.WriteUB(value, bits);
 }

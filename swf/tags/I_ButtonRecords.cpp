@@ -40,7 +40,7 @@ bool tButtonRecord::Read(tSWFStream& stream) {
     uint32_t reserved = 0;
     if (!Debugger().ReadReserved(this, stream, reserved, kReservedBits)) return false;
     reserved_ = static_cast<uint8_t>(reserved);
-    for (uint8_t* flag : {&stateHitTest_, &stateDown_, &stateOver_, &stateUp_}) *flag = static_cast<uint8_t>(stream.UB(1));
+    for (uint8_t* flag : {&stateHitTest_, &stateDown_, &stateOver_, &stateUp_}) *flag = ReadFlag(stream);
     if (IsEmpty()) return stream.IsOK();
     stream.ReadU16(characterId_);
     stream.ReadU16(placeDepth_);

@@ -129,13 +129,13 @@ void tTextRecordType1Item::SetItemStyle(uint8_t style) {
 bool tTextRecordType1Item::Read(tSWFStream& stream) {
     MakeEmpty();
     uint32_t reserved = 0;
-    textRecordType_ = static_cast<uint8_t>(stream.UB(1));
+    textRecordType_ = ReadFlag(stream);
     if (!Debugger().ReadReserved(this, stream, reserved, 3)) return false;
     reserved_ = static_cast<uint8_t>(reserved);
-    hasFont_ = static_cast<uint8_t>(stream.UB(1));
+    hasFont_ = ReadFlag(stream);
     SetHasColor(stream.Bit());
-    hasYOffset_ = static_cast<uint8_t>(stream.UB(1));
-    hasXOffset_ = static_cast<uint8_t>(stream.UB(1));
+    hasYOffset_ = ReadFlag(stream);
+    hasXOffset_ = ReadFlag(stream);
     fontId_ = hasFont_ ? stream.U16() : 0;
     if (color_ && !color_->Read(stream)) return false;
     if (hasXOffset_) stream.ReadSI16(xOffset_);

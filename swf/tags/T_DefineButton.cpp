@@ -58,7 +58,7 @@ bool tDefineButton2Tag::Read(tSWFStream& stream) {
     uint32_t reserved = 0;
     if (!Debugger().ReadReserved(this, stream, reserved, kReservedBits)) return false;
     reserved_ = static_cast<uint8_t>(reserved);
-    trackAsMenu_ = static_cast<uint8_t>(stream.UB(1));
+    trackAsMenu_ = ReadFlag(stream);
     const uint16_t actionOffset = stream.U16();
     condActions_->Clear();
     bool ok = ReadRecords(stream);

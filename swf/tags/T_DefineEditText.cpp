@@ -1,14 +1,13 @@
 #include "swf/tags/T_DefineEditText.h"
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
 namespace {
 
 constexpr uint8_t kAlphaStyle = 3;
-
-uint8_t BitByte(tSWFStream& stream) { return static_cast<uint8_t>(stream.UB(1)); }
 
 bool ReservedBit(const tObject* object, tSWFStream& stream, uint8_t& held) {
     uint32_t value = 0;
@@ -42,21 +41,21 @@ void tDefineEditTextTag::SetHasTextColor(bool value) {
 
 bool tDefineEditTextTag::ReadFlags(tSWFStream& stream) {
     SetHasText(stream.Bit());
-    wordWrap_ = BitByte(stream);
-    multiline_ = BitByte(stream);
-    password_ = BitByte(stream);
-    readOnly_ = BitByte(stream);
+    wordWrap_ = ReadFlag(stream);
+    multiline_ = ReadFlag(stream);
+    password_ = ReadFlag(stream);
+    readOnly_ = ReadFlag(stream);
     SetHasTextColor(stream.Bit());
-    hasMaxLength_ = BitByte(stream);
-    hasFont_ = BitByte(stream);
+    hasMaxLength_ = ReadFlag(stream);
+    hasFont_ = ReadFlag(stream);
     if (!ReservedBit(this, stream, reserved1_)) return false;
-    autoSize_ = BitByte(stream);
-    hasLayout_ = BitByte(stream);
-    noSelect_ = BitByte(stream);
-    border_ = BitByte(stream);
+    autoSize_ = ReadFlag(stream);
+    hasLayout_ = ReadFlag(stream);
+    noSelect_ = ReadFlag(stream);
+    border_ = ReadFlag(stream);
     if (!ReservedBit(this, stream, reserved2_)) return false;
-    html_ = BitByte(stream);
-    useOutlines_ = BitByte(stream);
+    html_ = ReadFlag(stream);
+    useOutlines_ = ReadFlag(stream);
     return stream.IsOK();
 }
 

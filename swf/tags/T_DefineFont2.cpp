@@ -2,6 +2,7 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
@@ -13,8 +14,6 @@ constexpr uint64_t kMaxNarrowOffset = 0xFFFF;
 constexpr uint64_t kMaxCount16 = 0xFFFF;
 // Bytes of the fixed fields the old rule adds to the shapes and the name.
 constexpr uint64_t kFixedFieldBytes = 7;
-
-uint8_t BitByte(tSWFStream& stream) { return static_cast<uint8_t>(stream.UB(1)); }
 
 uint32_t ReadOffset(tSWFStream& stream, uint32_t tableStart, uint32_t index, bool wide) {
     stream.SetBitsLeft(8);
@@ -62,15 +61,15 @@ bool tDefineFont2Tag::ReadHeader(tSWFStream& stream, bool& wideOffsets) {
     stream.ReadU16(id);
     SetFontId(id);
     SetHasLayout(stream.Bit());
-    shiftJIS_ = BitByte(stream);
+    shiftJIS_ = ReadFlag(stream);
     uint32_t reserved = 0;
     if (!Debugger().ReadReserved(this, stream, reserved, 1)) return false;
     reserved_ = static_cast<uint8_t>(reserved);
-    ansi_ = BitByte(stream);
+    ansi_ = ReadFlag(stream);
     wideOffsets = stream.Bit();
     codeTable_->SetWideCodes(stream.Bit());
-    italic_ = BitByte(stream);
-    bold_ = BitByte(stream);
+    italic_ = ReadFlag(stream);
+    bold_ = ReadFlag(stream);
     SetLanguageCode(stream.U8());
     return fontName_->Read(stream) && stream.IsOK();
 }
