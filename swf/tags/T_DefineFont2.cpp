@@ -21,11 +21,13 @@ uint32_t ReadOffset(tSWFStream& stream, uint32_t tableStart, uint32_t index, boo
     return wide ? stream.U32() : stream.U16();
 }
 
-// Moves to a position measured from the offset table, in 64 bits so nothing wraps.
-void MoveFromTable(tSWFStream& stream, uint32_t tableStart, uint32_t offset) {
+// Moves to a position measured from the offset table, in 64 bits so nothing wraps;
+// a position past the body leaves the stream short.
+bool MoveFromTable(tSWFStream& stream, uint32_t tableStart, uint32_t offset) {
     const uint64_t target = uint64_t{tableStart} + offset;
     stream.SetBitsLeft(8);
     stream.SetPosition(target > stream.Size() ? stream.Size() + 1 : static_cast<uint32_t>(target));
+    return stream.IsOK();
 }
 
 }  // namespace
@@ -80,16 +82,16 @@ bool tDefineFont2Tag::ReadGlyphs(tSWFStream& stream, bool wideOffsets) {
     if (!stream.IsOK()) return false;
     for (uint32_t i = 0; i < glyphCount; ++i) {
         const uint32_t offset = ReadOffset(stream, tableStart, i, wideOffsets);
-        if (!stream.IsOK()) return false;
-        const uint64_t target = uint64_t{tableStart} + offset;
-        if (target > stream.Size() || !glyphs_->ReadGlyphAt(stream, static_cast<uint32_t>(target))) return false;
+        if (!stream.IsOK() || !MoveFromTable(stream, tableStart, offset) ||
+            !glyphs_->ReadGlyphAt(stream, stream.Position())) {
+            return false;
+        }
     }
     glyphs_->SetDefinedCount(glyphs_->Count());
     const uint32_t codeTableOffset = ReadOffset(stream, tableStart, glyphCount, wideOffsets);
-    if (!stream.IsOK()) return false;
-    MoveFromTable(stream, tableStart, codeTableOffset);
+    if (!stream.IsOK() || !MoveFromTable(stream, tableStart, codeTableOffset)) return false;
     codeTable_->SetGlyphCount(glyphCount);
-    return stream.IsOK() && codeTable_->Read(stream);
+    return codeTable_->Read(stream);
 }
 
 bool tDefineFont2Tag::ReadLayout(tSWFStream& stream) {

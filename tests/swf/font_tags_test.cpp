@@ -2,6 +2,8 @@
 // and kerning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,39 @@ TEST(FontTags, Font2WithoutBoundsIsAcceptedAndWrittenWithoutThem) {
     std::vector<uint8_t> expected = input;
     expected.insert(expected.end(), {0x00, 0x00});  // no bounds, KerningCount 0
     EXPECT_EQ(WrittenBytes(font), expected);
+}
+
+TEST(FontTags, Font2OffsetsPastTheBodyFailTheRead) {
+    // One empty glyph and one code; the offsets count from the table at byte 7.
+    const std::vector<uint8_t> narrow = {0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                         0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x41};
+    const std::vector<uint8_t> wide = {0x01, 0x00, kWideOffsetsFlag, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00,
+                                       0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41};
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& body;
+        size_t patchAt;
+        std::vector<uint8_t> patch;
+        bool read;
+    };
+    const Case cases[] = {
+        {"narrow as written", narrow, 0, {}, true},
+        {"narrow glyph offset", narrow, 7, {0x0F}, false},
+        {"narrow code table offset", narrow, 9, {0x0F}, false},
+        {"wide as written", wide, 0, {}, true},
+        // Summed in 32 bits, these offsets would wrap to a byte inside the table.
+        {"wide glyph offset", wide, 7, {0xFF, 0xFF, 0xFF, 0xFF}, false},
+        {"wide code table offset", wide, 11, {0xFF, 0xFF, 0xFF, 0xFF}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.body;
+        std::copy(c.patch.begin(), c.patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.patchAt));
+        tSWFStream body;
+        Load(body, bytes);
+        LogCapture log;
+        tDefineFont2Tag font(nullptr, kAnyStyle);
+        EXPECT_EQ(font.Read(body), c.read) << c.name;
+    }
 }
 
 TEST(FontTags, Font2ChoosesWideOffsetsAtTheOldBoundary) {
