@@ -202,5 +202,17 @@ TEST(FontTags, DefineFontRoundTrips) {
     EXPECT_EQ(WrittenBytes(*copy), std::vector<uint8_t>(input));
 }
 
+TEST(FontTags, DefineFontWithoutGlyphsIsReadToItsEnd) {
+    // The lone first offset reads as a count of 0; nothing of the body may be left over.
+    const std::vector<uint8_t> input = {0x01, 0x00, 0x00, 0x00};
+    tSWFStream body;
+    Load(body, input);
+    tDefineFontTag font(nullptr, kAnyStyle);
+    ASSERT_TRUE(font.Read(body));
+    EXPECT_EQ(font.GlyphShapeTable().Count(), 0);
+    EXPECT_EQ(body.Remaining(), 0);
+    EXPECT_EQ(WrittenBytes(font), input);
+}
+
 }  // namespace
 }  // namespace swf
