@@ -1,6 +1,5 @@
 #include "swf/tags/I_ButtonRecords.h"
 
-#include "swf/core/F_Debugger.h"
 #include "swf/tags/I_BitFields.h"
 
 namespace swf {
@@ -37,9 +36,7 @@ void tButtonRecord::SetItemStyle(uint8_t style) {
 
 bool tButtonRecord::Read(tSWFStream& stream) {
     MakeEmpty();
-    uint32_t reserved = 0;
-    if (!Debugger().ReadReserved(this, stream, reserved, kReservedBits)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
+    if (!ReadReservedField(this, stream, reserved_, kReservedBits)) return false;
     for (uint8_t* flag : {&stateHitTest_, &stateDown_, &stateOver_, &stateUp_}) *flag = ReadFlag(stream);
     if (IsEmpty()) return stream.IsOK();
     stream.ReadU16(characterId_);

@@ -1,6 +1,5 @@
 #include "swf/tags/I_SoundInfo.h"
 
-#include "swf/core/F_Debugger.h"
 #include "swf/tags/I_BitFields.h"
 
 namespace swf {
@@ -36,9 +35,7 @@ tSoundEnvelopeRecordsItem& tSoundInfoItem::Envelope() {
 }
 
 bool tSoundInfoItem::Read(tSWFStream& stream) {
-    uint32_t reserved;
-    if (!Debugger().ReadReserved(this, stream, reserved, 2)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
+    if (!ReadReservedField(this, stream, reserved_, 2)) return false;
     syncStop_ = stream.Bit();
     syncNoMultiple_ = stream.Bit();
     SetHasEnvelope(stream.Bit());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "swf/core/F_Debugger.h"
 #include "swf/core/F_Notifier.h"
 #include "swf/tags/I_BitFields.h"
 
@@ -128,10 +127,8 @@ void tTextRecordType1Item::SetItemStyle(uint8_t style) {
 
 bool tTextRecordType1Item::Read(tSWFStream& stream) {
     MakeEmpty();
-    uint32_t reserved = 0;
     textRecordType_ = ReadFlag(stream);
-    if (!Debugger().ReadReserved(this, stream, reserved, 3)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
+    if (!ReadReservedField(this, stream, reserved_, 3)) return false;
     hasFont_ = ReadFlag(stream);
     SetHasColor(stream.Bit());
     hasYOffset_ = ReadFlag(stream);

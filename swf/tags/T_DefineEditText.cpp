@@ -1,6 +1,5 @@
 #include "swf/tags/T_DefineEditText.h"
 
-#include "swf/core/F_Debugger.h"
 #include "swf/tags/I_BitFields.h"
 
 namespace swf {
@@ -8,13 +7,6 @@ namespace swf {
 namespace {
 
 constexpr uint8_t kAlphaStyle = 3;
-
-bool ReservedBit(const tObject* object, tSWFStream& stream, uint8_t& held) {
-    uint32_t value = 0;
-    const bool ok = Debugger().ReadReserved(object, stream, value, 1);
-    held = static_cast<uint8_t>(value);
-    return ok;
-}
 
 }  // namespace
 
@@ -48,12 +40,12 @@ bool tDefineEditTextTag::ReadFlags(tSWFStream& stream) {
     SetHasTextColor(stream.Bit());
     hasMaxLength_ = ReadFlag(stream);
     hasFont_ = ReadFlag(stream);
-    if (!ReservedBit(this, stream, reserved1_)) return false;
+    if (!ReadReservedField(this, stream, reserved1_, 1)) return false;
     autoSize_ = ReadFlag(stream);
     hasLayout_ = ReadFlag(stream);
     noSelect_ = ReadFlag(stream);
     border_ = ReadFlag(stream);
-    if (!ReservedBit(this, stream, reserved2_)) return false;
+    if (!ReadReservedField(this, stream, reserved2_, 1)) return false;
     html_ = ReadFlag(stream);
     useOutlines_ = ReadFlag(stream);
     return stream.IsOK();

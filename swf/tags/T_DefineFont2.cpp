@@ -64,9 +64,7 @@ bool tDefineFont2Tag::ReadHeader(tSWFStream& stream, bool& wideOffsets) {
     SetFontId(id);
     SetHasLayout(stream.Bit());
     shiftJIS_ = ReadFlag(stream);
-    uint32_t reserved = 0;
-    if (!Debugger().ReadReserved(this, stream, reserved, 1)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
+    if (!ReadReservedField(this, stream, reserved_, 1)) return false;
     ansi_ = ReadFlag(stream);
     wideOffsets = stream.Bit();
     codeTable_->SetWideCodes(stream.Bit());
