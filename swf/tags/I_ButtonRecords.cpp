@@ -1,6 +1,7 @@
 #include "swf/tags/I_ButtonRecords.h"
 
 #include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
@@ -71,10 +72,8 @@ void tButtonRecord::CopyFieldsTo(tSWFObject& copy) const {
     record.stateUp_ = stateUp_;
     record.characterId_ = characterId_;
     record.placeDepth_ = placeDepth_;
-    record.placeMatrix_.reset();
-    if (placeMatrix_) placeMatrix_->MakeCopy(copy.Owner(), placeMatrix_->ItemStyle(), record.placeMatrix_);
-    record.colorTransform_.reset();
-    if (colorTransform_) colorTransform_->MakeCopy(copy.Owner(), colorTransform_->ItemStyle(), record.colorTransform_);
+    CopyPart(placeMatrix_.get(), record.placeMatrix_, copy.Owner());
+    CopyPart(colorTransform_.get(), record.colorTransform_, copy.Owner());
 }
 
 }  // namespace swf

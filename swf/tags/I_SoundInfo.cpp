@@ -1,6 +1,7 @@
 #include "swf/tags/I_SoundInfo.h"
 
 #include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
@@ -75,8 +76,7 @@ void tSoundInfoItem::CopyFieldsTo(tSWFObject& copy) const {
     info.inPoint_ = inPoint_;
     info.outPoint_ = outPoint_;
     info.loopCount_ = loopCount_;
-    info.envelope_.reset();
-    if (envelope_) envelope_->MakeCopy(copy.Owner(), envelope_->ItemStyle(), info.envelope_);
+    CopyPart(envelope_.get(), info.envelope_, copy.Owner());
 }
 
 }  // namespace swf

@@ -4,6 +4,7 @@
 
 #include "swf/core/F_Notifier.h"
 #include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
@@ -166,8 +167,7 @@ void tTextRecordType1Item::CopyFieldsTo(tSWFObject& copy) const {
     part.hasFont_ = hasFont_;
     part.hasXOffset_ = hasXOffset_;
     part.hasYOffset_ = hasYOffset_;
-    part.color_.reset();
-    if (color_) color_->MakeCopy(copy.Owner(), color_->ItemStyle(), part.color_);
+    CopyPart(color_.get(), part.color_, copy.Owner());
     part.fontId_ = fontId_;
     part.xOffset_ = xOffset_;
     part.yOffset_ = yOffset_;

@@ -1,6 +1,7 @@
 #include "swf/tags/T_DefineEditText.h"
 
 #include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
@@ -125,8 +126,7 @@ void tDefineEditTextTag::CopyFieldsTo(tSWFObject& copy) const {
     tag.useOutlines_ = useOutlines_;
     tag.fontId_ = fontId_;
     tag.fontHeight_ = fontHeight_;
-    tag.textColor_.reset();
-    if (textColor_) textColor_->MakeCopy(copy.Owner(), textColor_->ItemStyle(), tag.textColor_);
+    CopyPart(textColor_.get(), tag.textColor_, copy.Owner());
     tag.maxLength_ = maxLength_;
     tag.align_ = align_;
     tag.leftMargin_ = leftMargin_;
@@ -134,8 +134,7 @@ void tDefineEditTextTag::CopyFieldsTo(tSWFObject& copy) const {
     tag.indent_ = indent_;
     tag.leading_ = leading_;
     variableName_->MakeCopy(copy.Owner(), variableName_->ItemStyle(), tag.variableName_);
-    tag.initialText_.reset();
-    if (initialText_) initialText_->MakeCopy(copy.Owner(), initialText_->ItemStyle(), tag.initialText_);
+    CopyPart(initialText_.get(), tag.initialText_, copy.Owner());
 }
 
 }  // namespace swf
