@@ -52,7 +52,6 @@ public:
 
     bool ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef& itemClass) override;
     bool WriteItem(tSWFStream& stream, tSWFItem& item) override;
-    bool IsTerminator(const tSWFItem& item) const override { return item.IsEmpty(); }
 };
 
 }  // namespace swf

@@ -1,7 +1,7 @@
 #include "swf/tags/I_ButtonRecords.h"
 
-#include "swf/core/F_Debugger.h"
 #include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
@@ -37,10 +37,8 @@ void tButtonRecord::SetItemStyle(uint8_t style) {
 
 bool tButtonRecord::Read(tSWFStream& stream) {
     MakeEmpty();
-    uint32_t reserved = 0;
-    if (!Debugger().ReadReserved(this, stream, reserved, kReservedBits)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
-    for (uint8_t* flag : {&stateHitTest_, &stateDown_, &stateOver_, &stateUp_}) *flag = static_cast<uint8_t>(stream.UB(1));
+    if (!ReadReservedField(this, stream, reserved_, kReservedBits)) return false;
+    for (uint8_t* flag : {&stateHitTest_, &stateDown_, &stateOver_, &stateUp_}) *flag = ReadFlag(stream);
     if (IsEmpty()) return stream.IsOK();
     stream.ReadU16(characterId_);
     stream.ReadU16(placeDepth_);
@@ -74,10 +72,8 @@ void tButtonRecord::CopyFieldsTo(tSWFObject& copy) const {
     record.stateUp_ = stateUp_;
     record.characterId_ = characterId_;
     record.placeDepth_ = placeDepth_;
-    record.placeMatrix_.reset();
-    if (placeMatrix_) placeMatrix_->MakeCopy(copy.Owner(), placeMatrix_->ItemStyle(), record.placeMatrix_);
-    record.colorTransform_.reset();
-    if (colorTransform_) colorTransform_->MakeCopy(copy.Owner(), colorTransform_->ItemStyle(), record.colorTransform_);
+    CopyPart(placeMatrix_.get(), record.placeMatrix_, copy.Owner());
+    CopyPart(colorTransform_.get(), record.colorTransform_, copy.Owner());
 }
 
 }  // namespace swf

@@ -1,8 +1,8 @@
 #include "swf/tags/I_ClipActions.h"
 
-
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "swf/tags/I_RestDump.h"
 
 namespace swf {
 
@@ -71,8 +71,7 @@ void tClipActionsRecordItem::MakeEmpty() {
 // The body is read from a view of its own; a size beyond the bytes left is cut
 // to them rather than letting the view reach past the tag.
 bool tClipActionsRecordItem::ReadBody(tSWFStream& stream, uint32_t size) {
-    const int32_t remaining = stream.Remaining();
-    const uint32_t available = remaining > 0 ? static_cast<uint32_t>(remaining) : 0;
+    const uint32_t available = BytesLeft(stream);
     if (size > available) {
         Debugger().Log(this, ecDumpCut, lkWarning, static_cast<int32_t>(available), "New size follow");
         size = available;

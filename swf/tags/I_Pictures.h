@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "swf/core/I_Dumps.h"
+#include "swf/tags/I_RestDump.h"
 
 namespace swf {
 
@@ -35,8 +35,5 @@ class tJPEGDataWithTableItem : public tDumpItem {
 public:
     using tDumpItem::tDumpItem;
 };
-
-// Reads every byte left in the stream into the block.
-bool ReadRestInto(tSWFStream& stream, tDumpItem& block);
 
 }  // namespace swf

@@ -3,9 +3,13 @@
 namespace swf {
 
 bool tRestDumpItem::Read(tSWFStream& stream) {
-    const int32_t remaining = stream.Remaining();
-    SetDumpSize(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
+    SetDumpSize(BytesLeft(stream));
     return tDumpItem::Read(stream);
+}
+
+bool ReadRestInto(tSWFStream& stream, tDumpItem& block) {
+    block.SetDumpSize(BytesLeft(stream));
+    return block.Read(stream);
 }
 
 }  // namespace swf

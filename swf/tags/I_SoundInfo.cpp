@@ -1,7 +1,7 @@
 #include "swf/tags/I_SoundInfo.h"
 
-#include "swf/core/F_Debugger.h"
 #include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
@@ -36,9 +36,7 @@ tSoundEnvelopeRecordsItem& tSoundInfoItem::Envelope() {
 }
 
 bool tSoundInfoItem::Read(tSWFStream& stream) {
-    uint32_t reserved;
-    if (!Debugger().ReadReserved(this, stream, reserved, 2)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
+    if (!ReadReservedField(this, stream, reserved_, 2)) return false;
     syncStop_ = stream.Bit();
     syncNoMultiple_ = stream.Bit();
     SetHasEnvelope(stream.Bit());
@@ -78,8 +76,7 @@ void tSoundInfoItem::CopyFieldsTo(tSWFObject& copy) const {
     info.inPoint_ = inPoint_;
     info.outPoint_ = outPoint_;
     info.loopCount_ = loopCount_;
-    info.envelope_.reset();
-    if (envelope_) envelope_->MakeCopy(copy.Owner(), envelope_->ItemStyle(), info.envelope_);
+    CopyPart(envelope_.get(), info.envelope_, copy.Owner());
 }
 
 }  // namespace swf

@@ -1,14 +1,11 @@
 #include "swf/tags/I_Sounds.h"
 
-#include "swf/core/F_Debugger.h"
 #include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
 bool tPlayBackParametersItem::Read(tSWFStream& stream) {
-    uint32_t reserved;
-    if (!Debugger().ReadReserved(this, stream, reserved, 4)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
+    if (!ReadReservedField(this, stream, reserved_, 4)) return false;
     rate_ = static_cast<uint8_t>(stream.UB(2));
     size_ = static_cast<uint8_t>(stream.UB(1));
     type_ = static_cast<uint8_t>(stream.UB(1));

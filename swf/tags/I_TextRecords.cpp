@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "swf/core/F_Debugger.h"
 #include "swf/core/F_Notifier.h"
 #include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
@@ -14,15 +14,6 @@ constexpr uint32_t kMaxFieldBits = 32;
 constexpr int32_t kMaxGlyphCount = 0xFF;
 // Authoring tools of the format's time wrote at most this many glyphs per record.
 constexpr int32_t kUsualGlyphLimit = 250;
-
-bool FitsUnsigned(uint32_t value, uint8_t bits) { return BitsNeeded(value, false) <= bits; }
-
-bool FitsSigned(int32_t value, uint8_t bits) {
-    if (bits == 0) return value == 0;
-    if (bits >= kMaxFieldBits) return bits == kMaxFieldBits;
-    const int64_t limit = int64_t{1} << (bits - 1);
-    return value >= -limit && value < limit;
-}
 
 }  // namespace
 
@@ -36,7 +27,7 @@ bool tGlyphEntryItem::Read(tSWFStream& stream) {
 
 bool tGlyphEntryItem::Write(tSWFStream& stream) {
     if (glyphBits_ > kMaxFieldBits || advanceBits_ > kMaxFieldBits) return false;
-    if (!FitsUnsigned(glyphIndex_, glyphBits_) || !FitsSigned(glyphAdvance_, advanceBits_)) return false;
+    if (BitsNeeded(glyphIndex_, false) > glyphBits_ || BitsNeeded(glyphAdvance_, true) > advanceBits_) return false;
     return stream.WriteUB(glyphIndex_, glyphBits_) && stream.WriteSB(glyphAdvance_, advanceBits_);
 }
 
@@ -137,14 +128,12 @@ void tTextRecordType1Item::SetItemStyle(uint8_t style) {
 
 bool tTextRecordType1Item::Read(tSWFStream& stream) {
     MakeEmpty();
-    uint32_t reserved = 0;
-    textRecordType_ = static_cast<uint8_t>(stream.UB(1));
-    if (!Debugger().ReadReserved(this, stream, reserved, 3)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
-    hasFont_ = static_cast<uint8_t>(stream.UB(1));
+    textRecordType_ = ReadFlag(stream);
+    if (!ReadReservedField(this, stream, reserved_, 3)) return false;
+    hasFont_ = ReadFlag(stream);
     SetHasColor(stream.Bit());
-    hasYOffset_ = static_cast<uint8_t>(stream.UB(1));
-    hasXOffset_ = static_cast<uint8_t>(stream.UB(1));
+    hasYOffset_ = ReadFlag(stream);
+    hasXOffset_ = ReadFlag(stream);
     fontId_ = hasFont_ ? stream.U16() : 0;
     if (color_ && !color_->Read(stream)) return false;
     if (hasXOffset_) stream.ReadSI16(xOffset_);
@@ -178,8 +167,7 @@ void tTextRecordType1Item::CopyFieldsTo(tSWFObject& copy) const {
     part.hasFont_ = hasFont_;
     part.hasXOffset_ = hasXOffset_;
     part.hasYOffset_ = hasYOffset_;
-    part.color_.reset();
-    if (color_) color_->MakeCopy(copy.Owner(), color_->ItemStyle(), part.color_);
+    CopyPart(color_.get(), part.color_, copy.Owner());
     part.fontId_ = fontId_;
     part.xOffset_ = xOffset_;
     part.yOffset_ = yOffset_;

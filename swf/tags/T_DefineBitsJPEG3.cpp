@@ -13,10 +13,10 @@ bool tDefineBitsJPEG3Tag::Read(tSWFStream& stream) {
     if (!stream.ReadU16(id) || !stream.ReadU32(alphaOffset)) return false;
     SetCharacterId(id);
     const uint32_t jpegStart = stream.Position();
-    const int32_t available = stream.Remaining();
+    const uint32_t available = BytesLeft(stream);
     jpeg_->SetDumpSize(alphaOffset);
     // The block itself would shorten to what is there; an offset past the body is damage.
-    if (!jpeg_->Read(stream) || available < 0 || alphaOffset > static_cast<uint32_t>(available)) return false;
+    if (!jpeg_->Read(stream) || alphaOffset > available) return false;
     stream.SetPosition(jpegStart + alphaOffset);
     alpha_->SetDecompressOnRead(false);
     alpha_->SetUncompressedSize(-1);

@@ -45,11 +45,9 @@ bool tBitsLossLessItem::Read(tSWFStream& stream) {
     bitmapColorTableSize_ = 0;
     if (bitmapFormat_ == bfPalette) stream.ReadU8(bitmapColorTableSize_);
     if (!stream.IsOK()) return false;
-    const int32_t remaining = stream.Remaining();
-    data_->SetDumpSize(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
     data_->SetUncompressedSize(InflatedSizeEstimate());
     data_->SetDecompressOnRead(true);
-    return data_->Read(stream);
+    return ReadRestInto(stream, *data_);
 }
 
 bool tBitsLossLessItem::Write(tSWFStream& stream) {

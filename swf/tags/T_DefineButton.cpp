@@ -55,10 +55,8 @@ bool tDefineButton2Tag::Read(tSWFStream& stream) {
     uint16_t id = 0;
     if (!stream.ReadU16(id)) return false;
     SetButtonId(id);
-    uint32_t reserved = 0;
-    if (!Debugger().ReadReserved(this, stream, reserved, kReservedBits)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
-    trackAsMenu_ = static_cast<uint8_t>(stream.UB(1));
+    if (!ReadReservedField(this, stream, reserved_, kReservedBits)) return false;
+    trackAsMenu_ = ReadFlag(stream);
     const uint16_t actionOffset = stream.U16();
     condActions_->Clear();
     bool ok = ReadRecords(stream);

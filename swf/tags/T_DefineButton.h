@@ -24,7 +24,7 @@ public:
 protected:
     tButtonTag(tSWF* owner, uint8_t fixedStyle);
     void CopyFieldsTo(tSWFObject& copy) const override;
-    // ButtonId, then whatever comes between it and the records.
+    // The button records, in the style the class fixes; the caller has read what comes before them.
     bool ReadRecords(tSWFStream& stream);
 
 private:

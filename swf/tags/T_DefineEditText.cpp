@@ -1,21 +1,13 @@
 #include "swf/tags/T_DefineEditText.h"
 
-#include "swf/core/F_Debugger.h"
+#include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
 namespace {
 
 constexpr uint8_t kAlphaStyle = 3;
-
-uint8_t BitByte(tSWFStream& stream) { return static_cast<uint8_t>(stream.UB(1)); }
-
-bool ReservedBit(const tObject* object, tSWFStream& stream, uint8_t& held) {
-    uint32_t value = 0;
-    const bool ok = Debugger().ReadReserved(object, stream, value, 1);
-    held = static_cast<uint8_t>(value);
-    return ok;
-}
 
 }  // namespace
 
@@ -42,21 +34,21 @@ void tDefineEditTextTag::SetHasTextColor(bool value) {
 
 bool tDefineEditTextTag::ReadFlags(tSWFStream& stream) {
     SetHasText(stream.Bit());
-    wordWrap_ = BitByte(stream);
-    multiline_ = BitByte(stream);
-    password_ = BitByte(stream);
-    readOnly_ = BitByte(stream);
+    wordWrap_ = ReadFlag(stream);
+    multiline_ = ReadFlag(stream);
+    password_ = ReadFlag(stream);
+    readOnly_ = ReadFlag(stream);
     SetHasTextColor(stream.Bit());
-    hasMaxLength_ = BitByte(stream);
-    hasFont_ = BitByte(stream);
-    if (!ReservedBit(this, stream, reserved1_)) return false;
-    autoSize_ = BitByte(stream);
-    hasLayout_ = BitByte(stream);
-    noSelect_ = BitByte(stream);
-    border_ = BitByte(stream);
-    if (!ReservedBit(this, stream, reserved2_)) return false;
-    html_ = BitByte(stream);
-    useOutlines_ = BitByte(stream);
+    hasMaxLength_ = ReadFlag(stream);
+    hasFont_ = ReadFlag(stream);
+    if (!ReadReservedField(this, stream, reserved1_, 1)) return false;
+    autoSize_ = ReadFlag(stream);
+    hasLayout_ = ReadFlag(stream);
+    noSelect_ = ReadFlag(stream);
+    border_ = ReadFlag(stream);
+    if (!ReadReservedField(this, stream, reserved2_, 1)) return false;
+    html_ = ReadFlag(stream);
+    useOutlines_ = ReadFlag(stream);
     return stream.IsOK();
 }
 
@@ -134,8 +126,7 @@ void tDefineEditTextTag::CopyFieldsTo(tSWFObject& copy) const {
     tag.useOutlines_ = useOutlines_;
     tag.fontId_ = fontId_;
     tag.fontHeight_ = fontHeight_;
-    tag.textColor_.reset();
-    if (textColor_) textColor_->MakeCopy(copy.Owner(), textColor_->ItemStyle(), tag.textColor_);
+    CopyPart(textColor_.get(), tag.textColor_, copy.Owner());
     tag.maxLength_ = maxLength_;
     tag.align_ = align_;
     tag.leftMargin_ = leftMargin_;
@@ -143,8 +134,7 @@ void tDefineEditTextTag::CopyFieldsTo(tSWFObject& copy) const {
     tag.indent_ = indent_;
     tag.leading_ = leading_;
     variableName_->MakeCopy(copy.Owner(), variableName_->ItemStyle(), tag.variableName_);
-    tag.initialText_.reset();
-    if (initialText_) initialText_->MakeCopy(copy.Owner(), initialText_->ItemStyle(), tag.initialText_);
+    CopyPart(initialText_.get(), tag.initialText_, copy.Owner());
 }
 
 }  // namespace swf

@@ -44,7 +44,6 @@ bool tDefineFontTag::Read(tSWFStream& stream) {
     SetFontId(id);
     // The first offset points just past the table, so it tells the glyph count.
     const uint32_t glyphCount = stream.U16() / kOffsetSize;
-    stream.SetPosition(kFontIdSize);
     for (uint32_t b = 0; b < glyphCount; ++b) {
         stream.SetBitsLeft(8);
         stream.SetPosition(kFontIdSize + kOffsetSize * b);

@@ -2,6 +2,7 @@
 
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
@@ -14,19 +15,19 @@ constexpr uint64_t kMaxCount16 = 0xFFFF;
 // Bytes of the fixed fields the old rule adds to the shapes and the name.
 constexpr uint64_t kFixedFieldBytes = 7;
 
-uint8_t BitByte(tSWFStream& stream) { return static_cast<uint8_t>(stream.UB(1)); }
-
 uint32_t ReadOffset(tSWFStream& stream, uint32_t tableStart, uint32_t index, bool wide) {
     stream.SetBitsLeft(8);
     stream.SetPosition(tableStart + (wide ? 4 : 2) * index);
     return wide ? stream.U32() : stream.U16();
 }
 
-// Moves to a position measured from the offset table, in 64 bits so nothing wraps.
-void MoveFromTable(tSWFStream& stream, uint32_t tableStart, uint32_t offset) {
+// Moves to a position measured from the offset table, in 64 bits so nothing wraps;
+// a position past the body leaves the stream short.
+bool MoveFromTable(tSWFStream& stream, uint32_t tableStart, uint32_t offset) {
     const uint64_t target = uint64_t{tableStart} + offset;
     stream.SetBitsLeft(8);
     stream.SetPosition(target > stream.Size() ? stream.Size() + 1 : static_cast<uint32_t>(target));
+    return stream.IsOK();
 }
 
 }  // namespace
@@ -62,15 +63,13 @@ bool tDefineFont2Tag::ReadHeader(tSWFStream& stream, bool& wideOffsets) {
     stream.ReadU16(id);
     SetFontId(id);
     SetHasLayout(stream.Bit());
-    shiftJIS_ = BitByte(stream);
-    uint32_t reserved = 0;
-    if (!Debugger().ReadReserved(this, stream, reserved, 1)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
-    ansi_ = BitByte(stream);
+    shiftJIS_ = ReadFlag(stream);
+    if (!ReadReservedField(this, stream, reserved_, 1)) return false;
+    ansi_ = ReadFlag(stream);
     wideOffsets = stream.Bit();
     codeTable_->SetWideCodes(stream.Bit());
-    italic_ = BitByte(stream);
-    bold_ = BitByte(stream);
+    italic_ = ReadFlag(stream);
+    bold_ = ReadFlag(stream);
     SetLanguageCode(stream.U8());
     return fontName_->Read(stream) && stream.IsOK();
 }
@@ -81,16 +80,16 @@ bool tDefineFont2Tag::ReadGlyphs(tSWFStream& stream, bool wideOffsets) {
     if (!stream.IsOK()) return false;
     for (uint32_t i = 0; i < glyphCount; ++i) {
         const uint32_t offset = ReadOffset(stream, tableStart, i, wideOffsets);
-        if (!stream.IsOK()) return false;
-        const uint64_t target = uint64_t{tableStart} + offset;
-        if (target > stream.Size() || !glyphs_->ReadGlyphAt(stream, static_cast<uint32_t>(target))) return false;
+        if (!stream.IsOK() || !MoveFromTable(stream, tableStart, offset) ||
+            !glyphs_->ReadGlyphAt(stream, stream.Position())) {
+            return false;
+        }
     }
     glyphs_->SetDefinedCount(glyphs_->Count());
     const uint32_t codeTableOffset = ReadOffset(stream, tableStart, glyphCount, wideOffsets);
-    if (!stream.IsOK()) return false;
-    MoveFromTable(stream, tableStart, codeTableOffset);
+    if (!stream.IsOK() || !MoveFromTable(stream, tableStart, codeTableOffset)) return false;
     codeTable_->SetGlyphCount(glyphCount);
-    return stream.IsOK() && codeTable_->Read(stream);
+    return codeTable_->Read(stream);
 }
 
 bool tDefineFont2Tag::ReadLayout(tSWFStream& stream) {

@@ -1,6 +1,8 @@
 #include "swf/tags/T_DefineFontInfo.h"
 
 #include "swf/core/F_Debugger.h"
+#include "swf/tags/I_BitFields.h"
+#include "swf/tags/I_RestDump.h"
 
 namespace swf {
 
@@ -21,16 +23,14 @@ bool tFontInfoTag::ReadCommon(tSWFStream& stream) {
     if (!fontName_->Read(stream)) return false;
     const uint32_t reserved = stream.UB(kReservedBits);
     if (reserved != 0) Debugger().Log(this, ecReservedNotZero, lkMessage, static_cast<int32_t>(reserved));
-    for (uint8_t* flag : {&shiftJIS_, &ansi_, &italic_, &bold_, &wideCodes_}) *flag = static_cast<uint8_t>(stream.UB(1));
+    for (uint8_t* flag : {&shiftJIS_, &ansi_, &italic_, &bold_, &wideCodes_}) *flag = ReadFlag(stream);
     return stream.IsOK();
 }
 
 bool tFontInfoTag::Read(tSWFStream& stream) {
     if (!ReadCommon(stream) || !ReadExtra(stream)) return false;
     codeTable_->SetWideCodes(wideCodes_ != 0);
-    const int32_t remaining = stream.Remaining();
-    codeTable_->SetDumpSize(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
-    return codeTable_->Read(stream);
+    return ReadRestInto(stream, *codeTable_);
 }
 
 bool tFontInfoTag::Write(tSWFStream& stream) {

@@ -1,15 +1,12 @@
 #include "swf/tags/T_DefineVideoStream.h"
 
-#include "swf/core/F_Debugger.h"
 #include "swf/tags/I_BitFields.h"
 
 namespace swf {
 
 bool tDefineVideoStreamTag::Read(tSWFStream& stream) {
     for (uint16_t* field : {&characterId_, &numFrames_, &width_, &height_}) stream.ReadU16(*field);
-    uint32_t reserved = 0;
-    if (!stream.IsOK() || !Debugger().ReadReserved(this, stream, reserved, 5)) return false;
-    reserved_ = static_cast<uint8_t>(reserved);
+    if (!stream.IsOK() || !ReadReservedField(this, stream, reserved_, 5)) return false;
     deblocking_ = static_cast<uint8_t>(stream.UB(2));
     smoothing_ = static_cast<uint8_t>(stream.UB(1));
     stream.ReadU8(codecId_);

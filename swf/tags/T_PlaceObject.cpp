@@ -1,5 +1,7 @@
 #include "swf/tags/T_PlaceObject.h"
 
+#include "swf/tags/I_Parts.h"
+
 namespace swf {
 
 void tPlaceObject::CopyFieldsTo(tSWFObject& copy) const {
@@ -42,8 +44,7 @@ void tPlaceObjectTag::CopyFieldsTo(tSWFObject& copy) const {
     auto& tag = static_cast<tPlaceObjectTag&>(copy);
     tag.characterId_ = characterId_;
     matrix_->MakeCopy(copy.Owner(), matrix_->ItemStyle(), tag.matrix_);
-    tag.colorTransform_.reset();
-    if (colorTransform_) colorTransform_->MakeCopy(copy.Owner(), colorTransform_->ItemStyle(), tag.colorTransform_);
+    CopyPart(colorTransform_.get(), tag.colorTransform_, copy.Owner());
 }
 
 }  // namespace swf

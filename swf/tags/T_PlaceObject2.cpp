@@ -1,5 +1,7 @@
 #include "swf/tags/T_PlaceObject2.h"
 
+#include "swf/tags/I_Parts.h"
+
 namespace swf {
 
 namespace {
@@ -9,15 +11,6 @@ template <class T>
 void SetPresence(std::unique_ptr<T>& part, bool present, tSWF* owner) {
     if (present && !part) part = std::make_unique<T>(owner, kAnyStyle);
     if (!present) part.reset();
-}
-
-template <class T>
-void CopyPart(const T* source, std::unique_ptr<T>& part, tSWF* owner) {
-    if (source == nullptr) {
-        part.reset();
-    } else {
-        source->MakeCopy(owner, source->ItemStyle(), part);
-    }
 }
 
 }  // namespace

@@ -10,13 +10,15 @@
 #include "swf/tags/T_DefineBitsLossLess.h"
 #include "swf/tags/T_JPEGTables.h"
 #include "tests/swf/LogCapture.h"
-#include "tests/swf/StreamBytes.h"
+#include "tests/swf/TagBytes.h"
 
 namespace swf {
 namespace {
 
 using test::Bytes;
+using test::Load;
 using test::LogCapture;
+using test::WrittenBytes;
 
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
     uLongf length = compressBound(static_cast<uLong>(raw.size()));
@@ -26,21 +28,9 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
     return out;
 }
 
-void Load(tSWFStream& stream, const std::vector<uint8_t>& bytes) {
-    stream.SetSize(0);
-    stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.SetPosition(0);
-}
-
 std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-std::vector<uint8_t> WriteBody(tSWFObject& tag) {
-    tSWFStream out;
-    EXPECT_TRUE(tag.Write(out));
-    return Bytes(out);
 }
 
 TEST(BitmapTags, JPEGBlocksAreWrittenBackAsRead) {
@@ -51,19 +41,19 @@ TEST(BitmapTags, JPEGBlocksAreWrittenBackAsRead) {
     ASSERT_TRUE(bits.Read(body));
     EXPECT_EQ(bits.CharacterId(), 5);
     EXPECT_EQ(bits.JPEGData().StoredData().Size(), 6u);
-    EXPECT_EQ(WriteBody(bits), jpegBody);
+    EXPECT_EQ(WrittenBytes(bits), jpegBody);
 
     Load(body, jpegBody);
     tDefineBitsJPEG2Tag jpeg2(nullptr, kAnyStyle);
     ASSERT_TRUE(jpeg2.Read(body));
     auto copy = jpeg2.MakeCopy<tDefineBitsJPEG2Tag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), jpegBody);
+    EXPECT_EQ(WrittenBytes(*copy), jpegBody);
 
     Load(body, jpegBody);
     tJPEGTablesTag tables(nullptr, kAnyStyle);
     ASSERT_TRUE(tables.Read(body));
     EXPECT_EQ(tables.JPEGData().StoredData().Size(), jpegBody.size());
-    EXPECT_EQ(WriteBody(tables), jpegBody);
+    EXPECT_EQ(WrittenBytes(tables), jpegBody);
 }
 
 TEST(BitmapTags, JPEG3KeepsAlphaCompressedAndWritesItBack) {
@@ -78,7 +68,7 @@ TEST(BitmapTags, JPEG3KeepsAlphaCompressedAndWritesItBack) {
     EXPECT_EQ(tag.JPEGData().StoredData().Size(), 3u);
     EXPECT_TRUE(tag.AlphaData().Compressed());
     EXPECT_EQ(tag.AlphaData().UncompressedSize(), -1);
-    EXPECT_EQ(WriteBody(tag), input);
+    EXPECT_EQ(WrittenBytes(tag), input);
 
     LogCapture log;
     tag.AlphaData().Data();
@@ -93,7 +83,7 @@ TEST(BitmapTags, JPEG3AlphaOffsetAtTheEndGivesAnEmptyAlphaBlock) {
     tDefineBitsJPEG3Tag tag(nullptr, kAnyStyle);
     ASSERT_TRUE(tag.Read(body));
     EXPECT_TRUE(tag.AlphaData().IsEmpty());
-    EXPECT_EQ(WriteBody(tag), input);
+    EXPECT_EQ(WrittenBytes(tag), input);
 }
 
 TEST(BitmapTags, JPEG3AlphaOffsetBeyondTheBodyFailsTheRead) {
@@ -152,7 +142,7 @@ TEST(BitmapTags, LosslessPaletteIsInflatedToTheEstimate) {
     EXPECT_EQ(Bytes(record.ZlibBitmapData().Data()), pixels);
 
     auto copy = tag.MakeCopy<tDefineBitsLossLessTag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), input);  // our deflate at level 9 is what made the input
+    EXPECT_EQ(WrittenBytes(*copy), input);  // our deflate at level 9 is what made the input
 }
 
 TEST(BitmapTags, Lossless2PaletteEntriesCarryAlpha) {
@@ -174,7 +164,7 @@ TEST(BitmapTags, Rgb15HasNoColorTableByte) {
     ASSERT_TRUE(tag.Read(body));
     EXPECT_EQ(tag.BitsLossLess().BitmapColorTableSize(), 0);
     tag.BitsLossLess().SetBitmapColorTableSize(9);
-    EXPECT_EQ(WriteBody(tag), input);
+    EXPECT_EQ(WrittenBytes(tag), input);
 }
 
 TEST(BitmapTags, ImageTooLargeToInflateIsWrittenBackAsRead) {
@@ -186,8 +176,8 @@ TEST(BitmapTags, ImageTooLargeToInflateIsWrittenBackAsRead) {
     tDefineBitsLossLess2Tag tag(nullptr, kAnyStyle);
     ASSERT_TRUE(tag.Read(body));
     EXPECT_TRUE(tag.BitsLossLess().ZlibBitmapData().Compressed());
-    EXPECT_EQ(WriteBody(tag), input);
-    EXPECT_EQ(WriteBody(tag), input);
+    EXPECT_EQ(WrittenBytes(tag), input);
+    EXPECT_EQ(WrittenBytes(tag), input);
 }
 
 TEST(BitmapTags, DamagedPixelDataStaysCompressedAndIsWrittenBackAsRead) {
@@ -197,7 +187,7 @@ TEST(BitmapTags, DamagedPixelDataStaysCompressedAndIsWrittenBackAsRead) {
     tDefineBitsLossLessTag tag(nullptr, kAnyStyle);
     ASSERT_TRUE(tag.Read(body));
     EXPECT_TRUE(tag.BitsLossLess().ZlibBitmapData().Compressed());
-    EXPECT_EQ(WriteBody(tag), input);
+    EXPECT_EQ(WrittenBytes(tag), input);
 }
 
 }  // namespace

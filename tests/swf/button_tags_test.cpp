@@ -2,44 +2,38 @@
 // their offsets, button sounds and colour transforms.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "swf/tags/T_DefineButton.h"
 #include "swf/tags/T_DefineButtonCxform.h"
 #include "swf/tags/T_DefineButtonSound.h"
 #include "tests/swf/LogCapture.h"
-#include "tests/swf/StreamBytes.h"
+#include "tests/swf/TagBytes.h"
 
 namespace swf {
 namespace {
 
-using test::Bytes;
+using test::Load;
 using test::LogCapture;
+using test::WrittenBytes;
 
-std::vector<uint8_t> WriteBody(tSWFObject& tag) {
-    tSWFStream out;
-    EXPECT_TRUE(tag.Write(out));
-    return Bytes(out);
-}
-
-void Load(tSWFStream& stream, const std::vector<uint8_t>& bytes) {
-    stream.SetSize(0);
-    stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.SetPosition(0);
-}
-
-std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
 }
 
 // All four states, character 2 at depth 1, identity matrix.
 const std::vector<uint8_t> kRecord = {0x0F, 0x02, 0x00, 0x01, 0x00, 0x00};
 const std::vector<uint8_t> kEmptyCxform = {0x00};
 const std::vector<uint8_t> kEndByte = {0x00};
+// DefineButton2 with one record and ActionOffset 10: from byte 3 to the condition
+// actions at byte 13.
+const std::vector<uint8_t> kButton2Head = Concat({{0x01, 0x00, 0x00, 0x0A, 0x00}, kRecord, kEmptyCxform, kEndByte});
 
 TEST(ButtonTags, OnlyDefineButton2RecordsCarryAColourTransform) {
-    const std::vector<uint8_t> button = Concat(Concat({0x01, 0x00}, kRecord), {0x00, 0x07, 0x00});
+    const std::vector<uint8_t> button = Concat({{0x01, 0x00}, kRecord, {0x00, 0x07, 0x00}});
     tSWFStream body;
     Load(body, button);
     tDefineButtonTag first(nullptr, 6);
@@ -48,10 +42,10 @@ TEST(ButtonTags, OnlyDefineButton2RecordsCarryAColourTransform) {
     ASSERT_EQ(first.Characters().Count(), 1);
     EXPECT_EQ(first.Characters().Record(0)->ColorTransform(), nullptr);
     EXPECT_EQ(first.Actions().Count(), 1);
-    EXPECT_EQ(WriteBody(first), button);
+    EXPECT_EQ(WrittenBytes(first), button);
 
     // Without condition actions ActionOffset is 0 and the body ends after the records.
-    const std::vector<uint8_t> button2 = Concat(Concat(Concat({0x01, 0x00, 0x01, 0x00, 0x00}, kRecord), kEmptyCxform), kEndByte);
+    const std::vector<uint8_t> button2 = Concat({{0x01, 0x00, 0x01, 0x00, 0x00}, kRecord, kEmptyCxform, kEndByte});
     Load(body, button2);
     tDefineButton2Tag second(nullptr, 5);
     ASSERT_TRUE(second.Read(body));
@@ -61,14 +55,12 @@ TEST(ButtonTags, OnlyDefineButton2RecordsCarryAColourTransform) {
     EXPECT_TRUE(second.Characters().Record(0)->ColorTransform()->HasAlpha());
     EXPECT_EQ(second.CondActions().Count(), 0);
     auto copy = second.MakeCopy<tDefineButton2Tag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), button2);
+    EXPECT_EQ(WrittenBytes(*copy), button2);
 }
 
 TEST(ButtonTags, ConditionActionsEndWithAnEmptyOneOnWrite) {
-    // ActionOffset 10: from byte 3 to the first condition action at byte 13.
-    const std::vector<uint8_t> head = Concat(Concat(Concat({0x01, 0x00, 0x00, 0x0A, 0x00}, kRecord), kEmptyCxform), kEndByte);
     const std::vector<uint8_t> lastCondition = {0x00, 0x00, 0x08, 0x00, 0x07, 0x00};  // size 0: last; Stop, End
-    const std::vector<uint8_t> input = Concat(head, lastCondition);
+    const std::vector<uint8_t> input = Concat({kButton2Head, lastCondition});
     tSWFStream body;
     Load(body, input);
     tDefineButton2Tag button(nullptr, kAnyStyle);
@@ -76,8 +68,8 @@ TEST(ButtonTags, ConditionActionsEndWithAnEmptyOneOnWrite) {
     ASSERT_EQ(button.CondActions().Count(), 1);
     EXPECT_EQ(button.CondActions().CondAction(0)->ConditionsA(), 4);
     EXPECT_EQ(button.CondActions().CondAction(0)->Actions().Count(), 1);
-    const std::vector<uint8_t> written = WriteBody(button);
-    EXPECT_EQ(written, Concat(input, {0x04, 0x00, 0x00, 0x00}));
+    const std::vector<uint8_t> written = WrittenBytes(button);
+    EXPECT_EQ(written, Concat({input, {0x04, 0x00, 0x00, 0x00}}));
 
     // Written again, the list reads back the same and ends at the empty element.
     Load(body, written);
@@ -85,13 +77,12 @@ TEST(ButtonTags, ConditionActionsEndWithAnEmptyOneOnWrite) {
     ASSERT_TRUE(again.Read(body));
     EXPECT_EQ(again.CondActions().Count(), 1);
     EXPECT_EQ(body.Remaining(), 0);
-    EXPECT_EQ(WriteBody(again), written);
+    EXPECT_EQ(WrittenBytes(again), written);
 }
 
 TEST(ButtonTags, ConditionActionWithoutConditionsEndsTheList) {
-    const std::vector<uint8_t> head = Concat(Concat(Concat({0x01, 0x00, 0x00, 0x0A, 0x00}, kRecord), kEmptyCxform), kEndByte);
     tSWFStream body;
-    Load(body, Concat(head, {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x07, 0x00}));
+    Load(body, Concat({kButton2Head, {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x07, 0x00}}));
     LogCapture log;
     tDefineButton2Tag button(nullptr, kAnyStyle);
     EXPECT_TRUE(button.Read(body));
@@ -110,7 +101,7 @@ TEST(ButtonTags, SoundEntriesWithoutASoundHaveNoStyle) {
     EXPECT_EQ(sound.SoundId(1), 7);
     EXPECT_EQ(sound.SoundId(3), 7);
     auto copy = sound.MakeCopy<tDefineButtonSoundTag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), input);
+    EXPECT_EQ(WrittenBytes(*copy), input);
 }
 
 TEST(ButtonTags, ColourTransformTagHasNoAlpha) {
@@ -123,7 +114,7 @@ TEST(ButtonTags, ColourTransformTagHasNoAlpha) {
     EXPECT_EQ(tag.ButtonId(), 4);
     EXPECT_EQ(tag.ButtonColorTransform().RedAdd(), 15);
     EXPECT_EQ(tag.ButtonColorTransform().GreenAdd(), -15);
-    EXPECT_EQ(WriteBody(tag), input);
+    EXPECT_EQ(WrittenBytes(tag), input);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "swf/core/SWF.h"
 #include "tests/swf/LogCapture.h"
+#include "tests/swf/TagBytes.h"
 
 namespace swf {
 namespace {
@@ -39,7 +40,7 @@ struct ClassTally {
 std::vector<uint8_t> Encode(tSWFObject& object, bool& ok) {
     tSWFStream out;
     ok = object.Write(out);
-    return std::vector<uint8_t>(out.Memory(), out.Memory() + out.Size());
+    return test::Bytes(out);
 }
 
 std::vector<fs::path> CorpusMovies() {
@@ -72,7 +73,7 @@ uint32_t FirstTagPosition(const tSWFStream& movie) {
 
 void CheckTag(tSWF& document, tTag& tag, tSWFStream& original, const std::string& where, ClassTally& tally) {
     ++tally.tags;
-    const std::vector<uint8_t> input(original.Memory(), original.Memory() + original.Size());
+    const std::vector<uint8_t> input = test::Bytes(original);
     std::unique_ptr<tSWFObject> fresh = tag.NewInstance(&document, tag.ItemStyle());
     auto& first = static_cast<tTag&>(*fresh);
     first.SetTagCode(tag.TagCode());
@@ -97,8 +98,7 @@ void CheckTag(tSWF& document, tTag& tag, tSWFStream& original, const std::string
     }
 
     tSWFStream reread;
-    reread.WriteBytes(once.data(), static_cast<uint32_t>(once.size()));
-    reread.SetPosition(0);
+    test::Load(reread, once);
     std::unique_ptr<tSWFObject> second = tag.NewInstance(&document, tag.ItemStyle());
     bool rewrote = false;
     const bool secondRead = second->Read(reread);

@@ -2,6 +2,8 @@
 // and kerning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,22 +11,17 @@
 #include "swf/tags/T_DefineFont.h"
 #include "swf/tags/T_DefineFont2.h"
 #include "tests/swf/LogCapture.h"
-#include "tests/swf/StreamBytes.h"
+#include "tests/swf/TagBytes.h"
 
 namespace swf {
 namespace {
 
-using test::Bytes;
 using test::Fill;
+using test::Load;
 using test::LogCapture;
+using test::WrittenBytes;
 
 constexpr uint8_t kWideOffsetsFlag = 0x08;
-
-std::vector<uint8_t> WriteBody(tSWFObject& tag) {
-    tSWFStream out;
-    EXPECT_TRUE(tag.Write(out));
-    return Bytes(out);
-}
 
 void AddEmptyGlyphs(tGlyphShapeTableItem& glyphs, int32_t count) {
     for (int32_t i = 0; i < count; ++i) glyphs.AddNew();
@@ -58,11 +55,10 @@ TEST(FontTags, Font2OffsetTableStartsAfterItself) {
     // Each empty glyph is its width byte and the end record: two bytes.
     const std::vector<uint8_t> expected = {0x01, 0x00, 0x00, 0x00, 0x01, 0x41, 0x02, 0x00, 0x06, 0x00,
                                            0x08, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41, 0x42};
-    EXPECT_EQ(WriteBody(font), expected);
+    EXPECT_EQ(WrittenBytes(font), expected);
 
     tSWFStream body;
-    body.WriteBytes(expected.data(), static_cast<uint32_t>(expected.size()));
-    body.SetPosition(0);
+    Load(body, expected);
     tDefineFont2Tag again(nullptr, kAnyStyle);
     ASSERT_TRUE(again.Read(body));
     EXPECT_EQ(again.GlyphShapeTable().Count(), 2);
@@ -90,8 +86,7 @@ TEST(FontTags, Font2LayoutAndKerningFollowTheCodeWidth) {
     };
     for (const Case& c : cases) {
         tSWFStream body;
-        body.WriteBytes(c.body.data(), static_cast<uint32_t>(c.body.size()));
-        body.SetPosition(0);
+        Load(body, c.body);
         tDefineFont2Tag font(nullptr, kAnyStyle);
         ASSERT_TRUE(font.Read(body)) << c.name;
         EXPECT_EQ(body.Remaining(), 0) << c.name;
@@ -102,7 +97,7 @@ TEST(FontTags, Font2LayoutAndKerningFollowTheCodeWidth) {
         EXPECT_EQ(font.KerningTable()->Record(0)->Code2(), c.code2) << c.name;
         EXPECT_EQ(font.KerningTable()->Record(0)->Adjustment(), -20) << c.name;
         auto copy = font.MakeCopy<tDefineFont2Tag>(nullptr, kAnyStyle);
-        EXPECT_EQ(WriteBody(*copy), c.body) << c.name;
+        EXPECT_EQ(WrittenBytes(*copy), c.body) << c.name;
     }
 }
 
@@ -110,8 +105,7 @@ TEST(FontTags, Font2WithoutBoundsIsAcceptedAndWrittenWithoutThem) {
     const std::vector<uint8_t> input = {0x01, 0x00, 0x80, 0x07, 0x00, 0x01, 0x00, 0x04, 0x00, 0x06, 0x00,
                                         0x00, 0x00, 0x41, 0x0A, 0x00, 0x02, 0x00, 0x01, 0x00, 0xF4, 0x01};
     tSWFStream body;
-    body.WriteBytes(input.data(), static_cast<uint32_t>(input.size()));
-    body.SetPosition(0);
+    Load(body, input);
     LogCapture log;
     tDefineFont2Tag font(nullptr, kAnyStyle);
     ASSERT_TRUE(font.Read(body));
@@ -119,7 +113,40 @@ TEST(FontTags, Font2WithoutBoundsIsAcceptedAndWrittenWithoutThem) {
     EXPECT_EQ(font.LanguageCode(), 7);
     std::vector<uint8_t> expected = input;
     expected.insert(expected.end(), {0x00, 0x00});  // no bounds, KerningCount 0
-    EXPECT_EQ(WriteBody(font), expected);
+    EXPECT_EQ(WrittenBytes(font), expected);
+}
+
+TEST(FontTags, Font2OffsetsPastTheBodyFailTheRead) {
+    // One empty glyph and one code; the offsets count from the table at byte 7.
+    const std::vector<uint8_t> narrow = {0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                         0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x41};
+    const std::vector<uint8_t> wide = {0x01, 0x00, kWideOffsetsFlag, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00,
+                                       0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41};
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& body;
+        size_t patchAt;
+        std::vector<uint8_t> patch;
+        bool read;
+    };
+    const Case cases[] = {
+        {"narrow as written", narrow, 0, {}, true},
+        {"narrow glyph offset", narrow, 7, {0x0F}, false},
+        {"narrow code table offset", narrow, 9, {0x0F}, false},
+        {"wide as written", wide, 0, {}, true},
+        // Summed in 32 bits, these offsets would wrap to a byte inside the table.
+        {"wide glyph offset", wide, 7, {0xFF, 0xFF, 0xFF, 0xFF}, false},
+        {"wide code table offset", wide, 11, {0xFF, 0xFF, 0xFF, 0xFF}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.body;
+        std::copy(c.patch.begin(), c.patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.patchAt));
+        tSWFStream body;
+        Load(body, bytes);
+        LogCapture log;
+        tDefineFont2Tag font(nullptr, kAnyStyle);
+        EXPECT_EQ(font.Read(body), c.read) << c.name;
+    }
 }
 
 TEST(FontTags, Font2ChoosesWideOffsetsAtTheOldBoundary) {
@@ -130,7 +157,7 @@ TEST(FontTags, Font2ChoosesWideOffsetsAtTheOldBoundary) {
     ASSERT_LE(shapes, 65528u);
     for (const uint64_t total : {65528u, 65529u}) {
         font.FontName().SetString(std::string(total - shapes, 'n'));
-        const std::vector<uint8_t> out = WriteBody(font);
+        const std::vector<uint8_t> out = WrittenBytes(font);
         ASSERT_GT(out.size(), 2u);
         EXPECT_EQ((out[2] & kWideOffsetsFlag) != 0, total == 65529u) << total;
     }
@@ -141,13 +168,12 @@ TEST(FontTags, Font2ChoosesWideOffsetsWhenTheCodeTableOffsetWouldNotFit) {
     for (const int32_t glyphs : {16383, 16384}) {
         tDefineFont2Tag font(nullptr, kAnyStyle);
         AddEmptyGlyphs(font.GlyphShapeTable(), glyphs);
-        const std::vector<uint8_t> out = WriteBody(font);
+        const std::vector<uint8_t> out = WrittenBytes(font);
         ASSERT_GT(out.size(), 2u);
         EXPECT_EQ((out[2] & kWideOffsetsFlag) != 0, glyphs == 16384) << glyphs;
 
         tSWFStream body;
-        body.WriteBytes(out.data(), static_cast<uint32_t>(out.size()));
-        body.SetPosition(0);
+        Load(body, out);
         tDefineFont2Tag again(nullptr, kAnyStyle);
         ASSERT_TRUE(again.Read(body)) << glyphs;
         EXPECT_EQ(again.GlyphShapeTable().Count(), glyphs);
@@ -173,7 +199,19 @@ TEST(FontTags, DefineFontRoundTrips) {
     ASSERT_TRUE(font.Read(body));
     EXPECT_EQ(font.GlyphShapeTable().Count(), 2);
     auto copy = font.MakeCopy<tDefineFontTag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), std::vector<uint8_t>(input));
+    EXPECT_EQ(WrittenBytes(*copy), std::vector<uint8_t>(input));
+}
+
+TEST(FontTags, DefineFontWithoutGlyphsIsReadToItsEnd) {
+    // The lone first offset reads as a count of 0; nothing of the body may be left over.
+    const std::vector<uint8_t> input = {0x01, 0x00, 0x00, 0x00};
+    tSWFStream body;
+    Load(body, input);
+    tDefineFontTag font(nullptr, kAnyStyle);
+    ASSERT_TRUE(font.Read(body));
+    EXPECT_EQ(font.GlyphShapeTable().Count(), 0);
+    EXPECT_EQ(body.Remaining(), 0);
+    EXPECT_EQ(WrittenBytes(font), input);
 }
 
 }  // namespace

@@ -9,20 +9,14 @@
 #include "swf/tags/T_DefineFontInfo.h"
 #include "swf/tags/T_DefineText.h"
 #include "tests/swf/LogCapture.h"
-#include "tests/swf/StreamBytes.h"
+#include "tests/swf/TagBytes.h"
 
 namespace swf {
 namespace {
 
-using test::Bytes;
 using test::Fill;
 using test::LogCapture;
-
-std::vector<uint8_t> WriteBody(tSWFObject& tag) {
-    tSWFStream out;
-    EXPECT_TRUE(tag.Write(out));
-    return Bytes(out);
-}
+using test::WrittenBytes;
 
 // Records every message box text while it lives.
 class MessageBoxes {
@@ -74,9 +68,9 @@ TEST(TextTags, OneRecordReadsAsStyleGlyphAndClosingStylePart) {
         ASSERT_NE(records.Terminator(), nullptr);
         EXPECT_TRUE(records.Terminator()->IsEmpty());
     }
-    EXPECT_EQ(WriteBody(text), std::vector<uint8_t>(kOneRecordText));
+    EXPECT_EQ(WrittenBytes(text), std::vector<uint8_t>(kOneRecordText));
     auto copy = text.MakeCopy<tDefineTextTag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), std::vector<uint8_t>(kOneRecordText));
+    EXPECT_EQ(WrittenBytes(*copy), std::vector<uint8_t>(kOneRecordText));
 }
 
 TEST(TextTags, Text2ColoursHaveAlphaAndWidthsFollowTheGlyphs) {
@@ -93,8 +87,8 @@ TEST(TextTags, Text2ColoursHaveAlphaAndWidthsFollowTheGlyphs) {
     entry->SetGlyphAdvance(-1);
     // Widths 1 and 2 (the advance width is sized by magnitude 1, signed): the glyph
     // byte holds index 1 and advance -1 (binary 11), padded.
-    EXPECT_EQ(WriteBody(text), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x86, 0x01, 0x02, 0x03,
-                                                     0x04, 0xFF, 0xFF, 0x01, 0xE0, 0x00}));
+    EXPECT_EQ(WrittenBytes(text), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x86, 0x01, 0x02, 0x03,
+                                                        0x04, 0xFF, 0xFF, 0x01, 0xE0, 0x00}));
 }
 
 TEST(TextTags, GlyphPartWithoutGlyphsDoesNotEndTheRecords) {
@@ -114,7 +108,9 @@ TEST(TextTags, GlyphCountsAndWidthsMustFitTheirFields) {
         tSWFStream out;
         const bool written = glyphs.Write(out);
         EXPECT_EQ(written, count <= 255) << count;
-        if (written) EXPECT_EQ(out.Memory()[0], count) << count;
+        if (written) {
+            EXPECT_EQ(out.Memory()[0], count) << count;
+        }
     }
     // 251 and 255 are shown, and still written; 256 fails before any showing.
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"tTextRecordType0Item is more 250",
@@ -129,6 +125,34 @@ TEST(TextTags, GlyphCountsAndWidthsMustFitTheirFields) {
     EXPECT_FALSE(text.Write(out));  // the advance would need 33 bits
 }
 
+TEST(TextTags, GlyphEntryValuesMustFitTheGivenWidths) {
+    struct Case {
+        uint32_t index;
+        uint8_t indexBits;
+        int32_t advance;
+        uint8_t advanceBits;
+        bool written;
+    };
+    const Case cases[] = {
+        {3, 2, -2, 2, true},          // both at the edge of their fields
+        {4, 2, 0, 0, false},          // the index needs 3 bits
+        {0, 0, 1, 1, false},          // +1 needs a sign bit too
+        {0, 0, -1, 1, true},
+        {0, 0, INT32_MIN, 32, true},  // the widest signed field
+        {0, 0, 0, 33, false},         // no field is wider than 32 bits
+    };
+    for (const Case& c : cases) {
+        tGlyphEntryItem entry(nullptr, kAnyStyle);
+        entry.SetGlyphIndex(c.index);
+        entry.SetGlyphBits(c.indexBits);
+        entry.SetGlyphAdvance(c.advance);
+        entry.SetAdvanceBits(c.advanceBits);
+        tSWFStream out;
+        EXPECT_EQ(entry.Write(out), c.written) << c.index << "/" << int(c.indexBits) << " " << c.advance << "/"
+                                                << int(c.advanceBits);
+    }
+}
+
 TEST(EditTextTags, PresenceFlagsFollowTheValuesOnWrite) {
     // HasText with an empty text, HasMaxLength with 0, HasFont with font 0.
     tSWFStream body;
@@ -139,7 +163,7 @@ TEST(EditTextTags, PresenceFlagsFollowTheValuesOnWrite) {
     EXPECT_EQ(edit.HasFont(), 1);
     EXPECT_EQ(edit.FontHeight(), 12);
     EXPECT_EQ(edit.VariableName().AsString(), "v");
-    EXPECT_EQ(WriteBody(edit), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00, 0x00, 0x76, 0x00}));
+    EXPECT_EQ(WrittenBytes(edit), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00, 0x00, 0x76, 0x00}));
 }
 
 TEST(EditTextTags, EveryOptionalFieldRoundTrips) {
@@ -161,7 +185,7 @@ TEST(EditTextTags, EveryOptionalFieldRoundTrips) {
     EXPECT_EQ(edit.Leading(), 5);
     EXPECT_EQ(edit.InitialText()->AsString(), "hi");
     auto copy = edit.MakeCopy<tDefineEditTextTag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), std::vector<uint8_t>(input));
+    EXPECT_EQ(WrittenBytes(*copy), std::vector<uint8_t>(input));
     copy->SetHasLayout(0);
     EXPECT_EQ(copy->Align(), 0);
     EXPECT_EQ(copy->LeftMargin(), 0);
@@ -179,7 +203,7 @@ TEST(FontInfoTags, ReservedBitsAreReportedAndWrittenCleared) {
     EXPECT_EQ(info.Bold(), 1);
     EXPECT_TRUE(info.CodeTable().WideCodes());
     EXPECT_EQ(info.CodeTable().GlyphCount(), 2);
-    EXPECT_EQ(WriteBody(info), (std::vector<uint8_t>{0x03, 0x00, 0x02, 0x61, 0x62, 0x0B, 0x41, 0x00, 0x42, 0x00}));
+    EXPECT_EQ(WrittenBytes(info), (std::vector<uint8_t>{0x03, 0x00, 0x02, 0x61, 0x62, 0x0B, 0x41, 0x00, 0x42, 0x00}));
 }
 
 TEST(FontInfoTags, Info2CarriesALanguageCode) {
@@ -192,7 +216,7 @@ TEST(FontInfoTags, Info2CarriesALanguageCode) {
     EXPECT_FALSE(info.CodeTable().WideCodes());
     EXPECT_EQ(info.CodeTable().GlyphCount(), 3);
     auto copy = info.MakeCopy<tDefineFontInfo2Tag>(nullptr, kAnyStyle);
-    EXPECT_EQ(WriteBody(*copy), std::vector<uint8_t>(input));
+    EXPECT_EQ(WrittenBytes(*copy), std::vector<uint8_t>(input));
 }
 
 }  // namespace
