@@ -6,8 +6,7 @@ bool tConstantPoolAction::Read(tSWFStream& stream) {
     rest_.MakeEmpty();
     if (!strings_->Read(stream) || !stream.IsOK()) return false;
     if (stream.Remaining() == 0) return true;
-    rest_.SetDumpSize(static_cast<uint32_t>(stream.Remaining()));
-    return rest_.Read(stream);
+    return ReadRestInto(stream, rest_);
 }
 
 bool tConstantPoolAction::Write(tSWFStream& stream) {

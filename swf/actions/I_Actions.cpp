@@ -117,8 +117,7 @@ bool tBranchOffsetAction::Read(tSWFStream& stream) {
 bool tBranchOffsetAction::Write(tSWFStream& stream) { return stream.WriteSI16(BranchOffset()); }
 
 bool tUnknownAction::Read(tSWFStream& stream) {
-    data_.SetDumpSize(static_cast<uint32_t>(std::max(stream.Remaining(), 0)));
-    return data_.Read(stream);
+    return ReadRestInto(stream, data_);
 }
 
 bool tUnknownAction::Write(tSWFStream& stream) { return data_.Write(stream); }

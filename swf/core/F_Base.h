@@ -115,6 +115,16 @@ public:
 bool ReadInStyle(tSWFItem& item, uint8_t style, tSWFStream& stream);
 bool WriteInStyle(tSWFItem& item, uint8_t style, tSWFStream& stream);
 
+// Makes `part` a deep copy of `source` in the source's style, or empty when there is no source.
+template <class T>
+void CopyPart(const T* source, std::unique_ptr<T>& part, tSWF* owner) {
+    if (source == nullptr) {
+        part.reset();
+    } else {
+        source->MakeCopy(owner, source->ItemStyle(), part);
+    }
+}
+
 class tTag : public tSWFItem {
     SWF_CLASS(tTag)
 public:

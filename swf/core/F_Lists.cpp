@@ -158,8 +158,7 @@ bool tSWFItemsUnCountable::Write(tSWFStream& stream) {
 void tSWFItemsUnCountable::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItems::CopyFieldsTo(copy);
     auto& list = static_cast<tSWFItemsUnCountable&>(copy);
-    list.terminator_.reset();
-    if (terminator_) terminator_->MakeCopy(copy.Owner(), terminator_->ItemStyle(), list.terminator_);
+    CopyPart(terminator_.get(), list.terminator_, copy.Owner());
 }
 
 bool tSWFItemsCountable::Read(tSWFStream& stream) {

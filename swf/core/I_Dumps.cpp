@@ -5,6 +5,11 @@
 
 namespace swf {
 
+bool ReadRestInto(tSWFStream& stream, tDumpItem& block) {
+    block.SetDumpSize(BytesLeft(stream));
+    return block.Read(stream);
+}
+
 void tDumpItem::SetData(const tSWFStream* data) {
     if (data == nullptr) {
         data_.SetSize(0);

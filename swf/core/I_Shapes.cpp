@@ -358,10 +358,8 @@ void tStyleChangeRecordItem::CopyFieldsTo(tSWFObject& copy) const {
     record.lineStyle_ = lineStyle_;
     record.numFillBits_ = numFillBits_;
     record.numLineBits_ = numLineBits_;
-    record.newFillStyles_.reset();
-    record.newLineStyles_.reset();
-    if (newFillStyles_) newFillStyles_->MakeCopy(copy.Owner(), newFillStyles_->ItemStyle(), record.newFillStyles_);
-    if (newLineStyles_) newLineStyles_->MakeCopy(copy.Owner(), newLineStyles_->ItemStyle(), record.newLineStyles_);
+    CopyPart(newFillStyles_.get(), record.newFillStyles_, copy.Owner());
+    CopyPart(newLineStyles_.get(), record.newLineStyles_, copy.Owner());
 }
 
 // ---- shape ----

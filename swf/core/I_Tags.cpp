@@ -132,9 +132,7 @@ bool IsExactly(const tSWFItem& item) {
 const char* TagName(uint16_t code) { return code <= kLastNamedTagCode ? kTagCodes[code].Name : ""; }
 
 bool tUnKnownTag::Read(tSWFStream& body) {
-    const int32_t remaining = body.Remaining();
-    dump_.SetDumpSize(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
-    return dump_.Read(body);
+    return ReadRestInto(body, dump_);
 }
 
 bool tUnKnownTag::Write(tSWFStream& body) { return dump_.Write(body); }

@@ -7,9 +7,4 @@ bool tRestDumpItem::Read(tSWFStream& stream) {
     return tDumpItem::Read(stream);
 }
 
-bool ReadRestInto(tSWFStream& stream, tDumpItem& block) {
-    block.SetDumpSize(BytesLeft(stream));
-    return block.Read(stream);
-}
-
 }  // namespace swf

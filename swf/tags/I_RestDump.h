@@ -16,13 +16,4 @@ public:
     bool Read(tSWFStream& stream) override;
 };
 
-// Bytes left in the stream; none once a read has run past its end.
-inline uint32_t BytesLeft(const tSWFStream& stream) {
-    const int32_t remaining = stream.Remaining();
-    return remaining > 0 ? static_cast<uint32_t>(remaining) : 0;
-}
-
-// Reads every byte left in the stream into a block of any class.
-bool ReadRestInto(tSWFStream& stream, tDumpItem& block);
-
 }  // namespace swf

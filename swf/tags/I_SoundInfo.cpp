@@ -1,7 +1,6 @@
 #include "swf/tags/I_SoundInfo.h"
 
 #include "swf/tags/I_BitFields.h"
-#include "swf/tags/I_Parts.h"
 
 namespace swf {
 

@@ -4,7 +4,6 @@
 
 #include "swf/core/F_Notifier.h"
 #include "swf/tags/I_BitFields.h"
-#include "swf/tags/I_Parts.h"
 
 namespace swf {
 

@@ -75,13 +75,11 @@ bool tBitsLossLessTag::Read(tSWFStream& stream) {
     uint16_t id = 0;
     if (!stream.ReadU16(id)) return false;
     SetCharacterId(id);
-    record_->SetItemStyle(ItemStyle());
-    return record_->Read(stream);
+    return ReadInStyle(*record_, ItemStyle(), stream);
 }
 
 bool tBitsLossLessTag::Write(tSWFStream& stream) {
-    record_->SetItemStyle(ItemStyle());
-    return stream.WriteU16(CharacterId()) && record_->Write(stream);
+    return stream.WriteU16(CharacterId()) && WriteInStyle(*record_, ItemStyle(), stream);
 }
 
 void tBitsLossLessTag::CopyFieldsTo(tSWFObject& copy) const {

@@ -17,8 +17,7 @@ tButtonTag::tButtonTag(tSWF* owner, uint8_t fixedStyle)
     : tTag(owner, fixedStyle), records_(std::make_unique<tButtonRecordsItem>(owner, fixedStyle)) {}
 
 bool tButtonTag::ReadRecords(tSWFStream& stream) {
-    records_->SetItemStyle(ItemStyle());
-    return records_->Read(stream);
+    return ReadInStyle(*records_, ItemStyle(), stream);
 }
 
 void tButtonTag::CopyFieldsTo(tSWFObject& copy) const {

@@ -13,15 +13,11 @@ void tShapeTag::FixVersionStyle(uint8_t style) {
 }
 
 bool tShapeTag::Read(tSWFStream& stream) {
-    if (!stream.ReadU16(shapeId_)) return false;
-    shapes_->SetItemStyle(ItemStyle());
-    return shapeBounds_->Read(stream) && shapes_->Read(stream);
+    return stream.ReadU16(shapeId_) && shapeBounds_->Read(stream) && ReadInStyle(*shapes_, ItemStyle(), stream);
 }
 
 bool tShapeTag::Write(tSWFStream& stream) {
-    if (!stream.WriteU16(shapeId_)) return false;
-    shapes_->SetItemStyle(ItemStyle());
-    return shapeBounds_->Write(stream) && shapes_->Write(stream);
+    return stream.WriteU16(shapeId_) && shapeBounds_->Write(stream) && WriteInStyle(*shapes_, ItemStyle(), stream);
 }
 
 void tShapeTag::CopyFieldsTo(tSWFObject& copy) const {

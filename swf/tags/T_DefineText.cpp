@@ -17,14 +17,12 @@ bool tTextTag::Read(tSWFStream& stream) {
     uint16_t id = 0;
     if (!stream.ReadU16(id)) return false;
     SetCharacterId(id);
-    records_->SetItemStyle(ItemStyle());
-    return bounds_->Read(stream) && matrix_->Read(stream) && records_->Read(stream);
+    return bounds_->Read(stream) && matrix_->Read(stream) && ReadInStyle(*records_, ItemStyle(), stream);
 }
 
 bool tTextTag::Write(tSWFStream& stream) {
-    records_->SetItemStyle(ItemStyle());
     return stream.WriteU16(CharacterId()) && bounds_->Write(stream) && matrix_->Write(stream) &&
-           records_->Write(stream);
+           WriteInStyle(*records_, ItemStyle(), stream);
 }
 
 void tTextTag::CopyFieldsTo(tSWFObject& copy) const {

@@ -1,6 +1,5 @@
 #include "swf/tags/T_PlaceObject.h"
 
-#include "swf/tags/I_Parts.h"
 
 namespace swf {
 
