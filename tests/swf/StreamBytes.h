@@ -1,6 +1,9 @@
 // Small helpers to build streams from byte lists and read them back.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <zlib.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -18,6 +21,22 @@ inline void Load(tSWFStream& stream, const std::vector<uint8_t>& bytes) {
 }
 
 inline void Fill(tSWFStream& stream, std::initializer_list<uint8_t> bytes) { Load(stream, bytes); }
+
+// The parts one after another.
+inline std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// `raw` as a zlib stream at the best compression.
+inline std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
+    uLongf length = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> out(length);
+    EXPECT_EQ(compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9), Z_OK);
+    out.resize(length);
+    return out;
+}
 
 inline std::vector<uint8_t> Bytes(const tSWFStream& stream) {
     return std::vector<uint8_t>(stream.Memory(), stream.Memory() + stream.Size());

@@ -1,7 +1,6 @@
 // Bitmap tags: JPEG blocks kept byte for byte, the JPEG3 alpha offset, and the
 // inflate size estimate of lossless images.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <vector>
 
@@ -16,22 +15,12 @@ namespace swf {
 namespace {
 
 using test::Bytes;
+using test::Concat;
+using test::Deflate;
 using test::Load;
 using test::LogCapture;
 using test::WrittenBytes;
 
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
-    uLongf length = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> out(length);
-    compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
-    out.resize(length);
-    return out;
-}
-
-std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 TEST(BitmapTags, JPEGBlocksAreWrittenBackAsRead) {
     const std::vector<uint8_t> jpegBody = {0x05, 0x00, 0xFF, 0xD8, 0x01, 0x02, 0xFF, 0xD9};
@@ -59,7 +48,7 @@ TEST(BitmapTags, JPEGBlocksAreWrittenBackAsRead) {
 TEST(BitmapTags, JPEG3KeepsAlphaCompressedAndWritesItBack) {
     const std::vector<uint8_t> alpha = Deflate({1, 2, 3, 4});
     const std::vector<uint8_t> head = {0x07, 0x00, 0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC};
-    const std::vector<uint8_t> input = Concat(head, alpha);
+    const std::vector<uint8_t> input = Concat({head, alpha});
     tSWFStream body;
     Load(body, input);
     tDefineBitsJPEG3Tag tag(nullptr, kAnyStyle);
@@ -129,7 +118,7 @@ TEST(BitmapTags, InflateSizeEstimate) {
 TEST(BitmapTags, LosslessPaletteIsInflatedToTheEstimate) {
     // Palette of two RGB entries, then 2 rows of 4 index bytes.
     const std::vector<uint8_t> pixels = {10, 11, 12, 20, 21, 22, 0, 1, 1, 0, 1, 0, 0, 1};
-    const std::vector<uint8_t> input = Concat({0x02, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01}, Deflate(pixels));
+    const std::vector<uint8_t> input = Concat({{0x02, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01}, Deflate(pixels)});
     tSWFStream body;
     Load(body, input);
     tDefineBitsLossLessTag tag(nullptr, 3);  // the class fixes style 1 whatever it is given
@@ -148,7 +137,7 @@ TEST(BitmapTags, LosslessPaletteIsInflatedToTheEstimate) {
 TEST(BitmapTags, Lossless2PaletteEntriesCarryAlpha) {
     const std::vector<uint8_t> pixels(16, 7);
     tSWFStream body;
-    Load(body, Concat({0x02, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01}, Deflate(pixels)));
+    Load(body, Concat({{0x02, 0x00, 0x03, 0x03, 0x00, 0x02, 0x00, 0x01}, Deflate(pixels)}));
     tDefineBitsLossLess2Tag tag(nullptr, 1);
     ASSERT_TRUE(tag.Read(body));
     EXPECT_EQ(tag.ItemStyle(), 3);
@@ -156,7 +145,7 @@ TEST(BitmapTags, Lossless2PaletteEntriesCarryAlpha) {
 }
 
 TEST(BitmapTags, Rgb15HasNoColorTableByte) {
-    const std::vector<uint8_t> input = Concat({0x02, 0x00, 0x04, 0x02, 0x00, 0x01, 0x00}, Deflate({1, 2, 3, 4}));
+    const std::vector<uint8_t> input = Concat({{0x02, 0x00, 0x04, 0x02, 0x00, 0x01, 0x00}, Deflate({1, 2, 3, 4})});
     tSWFStream body;
     Load(body, input);
     tDefineBitsLossLessTag tag(nullptr, kAnyStyle);
@@ -170,7 +159,7 @@ TEST(BitmapTags, Rgb15HasNoColorTableByte) {
 TEST(BitmapTags, ImageTooLargeToInflateIsWrittenBackAsRead) {
     // 65535 x 65535 32-bit pixels: the estimate does not fit 32 bits.
     const std::vector<uint8_t> input =
-        Concat({0x02, 0x00, 0x05, 0xFF, 0xFF, 0xFF, 0xFF}, Deflate(std::vector<uint8_t>(64, 1)));
+        Concat({{0x02, 0x00, 0x05, 0xFF, 0xFF, 0xFF, 0xFF}, Deflate(std::vector<uint8_t>(64, 1))});
     tSWFStream body;
     Load(body, input);
     tDefineBitsLossLess2Tag tag(nullptr, kAnyStyle);

@@ -14,15 +14,10 @@
 namespace swf {
 namespace {
 
+using test::Concat;
 using test::Load;
 using test::LogCapture;
 using test::WrittenBytes;
-
-std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 // All four states, character 2 at depth 1, identity matrix.
 const std::vector<uint8_t> kRecord = {0x0F, 0x02, 0x00, 0x01, 0x00, 0x00};

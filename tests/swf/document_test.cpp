@@ -15,15 +15,11 @@ namespace swf {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test::Concat;
+using test::Deflate;
 
 // A 9-byte frame rectangle (0, 11000, 0, 8000) in twips, width 15.
 const Bytes kRect = {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00};
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
@@ -35,11 +31,7 @@ Bytes PlainMovie(const Bytes& afterRate, int64_t lengthField = -1, uint8_t versi
 
 // The same movie with its body (from offset 8) deflated and the mark set to `mark`.
 Bytes Compress(const Bytes& plain, uint8_t mark = 'C') {
-    uLongf size = compressBound(plain.size() - 8);
-    Bytes out(8 + size);
-    std::copy(plain.begin(), plain.begin() + 8, out.begin());
-    EXPECT_EQ(compress2(out.data() + 8, &size, plain.data() + 8, plain.size() - 8, 9), Z_OK);
-    out.resize(8 + size);
+    Bytes out = Concat({Bytes(plain.begin(), plain.begin() + 8), Deflate(Bytes(plain.begin() + 8, plain.end()))});
     out[0] = mark;
     return out;
 }

@@ -11,15 +11,8 @@ namespace swf {
 namespace {
 
 using test::Bytes;
+using test::Deflate;
 using Bytes8 = std::vector<uint8_t>;
-
-Bytes8 Deflate(const Bytes8& input) {
-    uLongf length = compressBound(static_cast<uLong>(input.size()));
-    Bytes8 out(length);
-    EXPECT_EQ(compress2(out.data(), &length, input.data(), static_cast<uLong>(input.size()), 9), Z_OK);
-    out.resize(length);
-    return out;
-}
 
 tSWFStream Framed(const Bytes8& head, const Bytes8& middle, const Bytes8& tail) {
     tSWFStream s;
