@@ -206,6 +206,13 @@ void TSkinSlider::Compose(TPicture& canvas) const {
 TSkinLabel::TSkinLabel(TSkinPanel& panel, COLORREF colour, UINT format)
     : TSkinControl(panel), colour_(colour), format_(format) {}
 
+bool TSkinLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message != WM_SETTEXT) return TSkinControl::HandleMessage(message, wParam, lParam, result);
+    result = DefaultHandler(message, wParam, lParam);  // the text is drawn in the client area
+    Invalidate();
+    return true;
+}
+
 void TSkinLabel::DrawOverlay(HDC dc) const {
     const HFONT font = Font() ? Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     const HGDIOBJ previous = SelectObject(dc, font);

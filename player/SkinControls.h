@@ -120,6 +120,7 @@ public:
     TSkinLabel(TSkinPanel& panel, COLORREF colour, UINT format = DT_LEFT);
 
 protected:
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void Compose(TPicture&) const override {}
     void DrawOverlay(HDC dc) const override;
 

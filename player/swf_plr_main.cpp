@@ -34,7 +34,7 @@ constexpr int kDesignedPanelWidth = 650;
 constexpr int kButtonTop = 69;
 constexpr int kDetailsLeft = skin::kLeftWidth + skin::kControlsWidth + skin::kSeparatorWidth;
 constexpr int kDetailsNameTop = 14, kDetailsNameHeight = 28;  // room for two lines
-constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 90;
+constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 88;
 
 COLORREF ColorRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -467,7 +467,7 @@ void TfrmPlr::LayoutControlPanel(int width) {
     btnSoundOn_.SetBounds(620 + shift, 0, skin::kSoundWidth, skin::kSoundHeight);
     btnSoundOff_.SetBounds(620 + shift, 0, skin::kSoundWidth, skin::kSoundHeight);
 
-    const int left = kDetailsLeft + 14, right = width - skin::kRightWidth - 16;
+    const int left = kDetailsLeft + 11, right = width - skin::kRightWidth - 12;
     const int valueLeft = left + kDetailsCaptionWidth, valueWidth = std::max(0, right - valueLeft);
     lblMovieName_.SetBounds(left, kDetailsNameTop, std::max(0, right - left), kDetailsNameHeight);
     TSkinLabel* values[] = {&lblMovieSize_, &lblMovieFrames_, &lblMovieFPS_, &lblMovieFilesize_, &lblMovieVer_,
