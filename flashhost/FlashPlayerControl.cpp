@@ -1,6 +1,7 @@
 #include "flashhost/FlashPlayerControl.h"
 
 #include <windowsx.h>
+#include <olectl.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -140,11 +141,11 @@ ui::TMouseButton ButtonFromEvent(LONG bits, ui::TShiftState& shift) {
 bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
 bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
-// The framework's reflected notifications and, among them, the reflected key messages.
-constexpr UINT kReflectedFirst = 0xBC00, kReflectedLast = 0xBFFF;
-constexpr UINT kReflectedKeyFirst = 0xBD00, kReflectedKeyLast = 0xBD09;
-constexpr UINT kReflectionBase = kReflectedFirst;    // reflected = kReflectionBase + message
-constexpr UINT kOleReflectionBase = OCM__BASE;       // 0x2000: what an OLE control expects
+// Reflected key messages (kReflectedBase + WM_KEYDOWN ... WM_SYSDEADCHAR) first go to the
+// runtime's accelerators; every reflected message reaches the runtime in the OLE range instead.
+constexpr UINT kReflectedKeyFirst = ui::kReflectedBase + WM_KEYFIRST;  // 0xBD00
+constexpr UINT kReflectedKeyLast = kReflectedKeyFirst + 9;              // the ten key messages
+constexpr UINT kOleReflectionBase = OCM__BASE;  // 0x2000
 constexpr char kActiveOleControlProperty[] = "TFlashPlayerControl.ActiveOleControl";
 
 }  // namespace
@@ -676,8 +677,14 @@ LRESULT TFlashPlayerControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     if (message >= kReflectedKeyFirst && message <= kReflectedKeyLast && inPlaceActiveObject_) {
-        MSG keyMessage{Handle(), message - kReflectionBase, wParam, lParam, DWORD(GetMessageTime()), {}};
+        MSG keyMessage{Handle(), message - ui::kReflectedBase, wParam, lParam, DWORD(GetMessageTime()), {}};
         if (inPlaceActiveObject_->TranslateAccelerator(&keyMessage) == S_OK) return 1;
+    }
+    if (message == ui::kParentFontChanged && parentFont_) {
+        RefreshAmbientProperty(DISPID_AMBIENT_FONT);
+        RefreshAmbientProperty(DISPID_AMBIENT_FORECOLOR);
+    } else if (message == ui::kParentColorChanged && parentColor_) {
+        RefreshAmbientProperty(DISPID_AMBIENT_BACKCOLOR);
     }
     return TWindow::WindowProc(message, wParam, lParam);
 }
@@ -749,7 +756,8 @@ LRESULT TFlashPlayerControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM 
             ActivateInPlace(OLEIVERB_INPLACEACTIVATE);
             return 0;
         }
-        if (message >= kReflectedFirst && message <= kReflectedLast) message = message - kReflectionBase + kOleReflectionBase;
+        if (message >= ui::kReflectedBase && message <= ui::kReflectedLast)
+            message = message - ui::kReflectedBase + kOleReflectionBase;
         return TWindow::DefaultHandler(message, wParam, lParam);  // the runtime's own window procedure
     } catch (...) {
         return 0;

@@ -382,7 +382,13 @@ TEST_F(FlashControl, RuntimeEventsReachTheHandlersWithTheirArguments) {
 
     const std::string path = TempMovie(
         "control-events",
-        TMovieBuilder(30).ShowFrame().DoAction(TActionsBuilder().GetURL("FSCommand:quit", "now")).ShowFrame().ShowFrames(3).Bytes());
+        TMovieBuilder(30)
+            .Background(0, 128, 0)
+            .ShowFrame()
+            .DoAction(TActionsBuilder().GetURL("FSCommand:quit", "now"))
+            .ShowFrame()
+            .ShowFrames(3)
+            .Bytes());
     control.SetMovie(std::wstring(path.begin(), path.end()));
     Pump([&] { return !commands.empty(); }, 3000);
     DeleteFileA(path.c_str());
@@ -391,6 +397,12 @@ TEST_F(FlashControl, RuntimeEventsReachTheHandlersWithTheirArguments) {
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 100);
     EXPECT_EQ(commands, (std::vector<std::pair<std::wstring, std::wstring>>{{L"quit", L"now"}}));
+
+    // The movie shows in the control's window, painted by the runtime.
+    UpdateWindow(control.Handle());
+    const HDC dc = GetDC(control.Handle());
+    EXPECT_EQ(GetPixel(dc, 160, 120), RGB(0, 128, 0));
+    ReleaseDC(control.Handle(), dc);
 }
 
 struct TMouseCall {
