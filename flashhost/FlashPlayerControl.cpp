@@ -691,7 +691,9 @@ LRESULT TFlashPlayerControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 
 bool TFlashPlayerControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     const bool runtimeInPlace = runtimeObject_ && HandleAdopted();
-    if (runtimeInPlace && (message == WM_PAINT || message == WM_ERASEBKGND)) return false;  // the runtime paints
+    // The runtime paints, also into a DC it is handed, and keeps the context menu to itself.
+    if (runtimeInPlace && (message == WM_PAINT || message == WM_ERASEBKGND || message == WM_PRINTCLIENT)) return false;
+    if (message == WM_CONTEXTMENU) return false;
     if (message == WM_SETFOCUS && runtimeInPlace && !IsActiveOleControl()) ActivateInPlace(OLEIVERB_UIACTIVATE);
     // Key notifications come from the runtime's own events, not from the messages.
     if (IsKeyMessage(message)) return false;

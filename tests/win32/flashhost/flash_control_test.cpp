@@ -402,6 +402,15 @@ TEST_F(FlashControl, RuntimeEventsReachTheHandlersWithTheirArguments) {
     UpdateWindow(control.Handle());
     const HDC dc = GetDC(control.Handle());
     EXPECT_EQ(GetPixel(dc, 160, 120), RGB(0, 128, 0));
+    // And into a DC it is handed, as for a snapshot.
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, 320, 240);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    SendMessageA(control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    EXPECT_EQ(GetPixel(memory, 160, 120), RGB(0, 128, 0));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
     ReleaseDC(control.Handle(), dc);
 }
 
@@ -752,6 +761,15 @@ TEST_F(FlashControl, ReflectedMessagesAndResizingReachTheRuntimeTheHostsWay) {
     EXPECT_EQ(extent.cy, MulDiv(150, 2540, GetDeviceCaps(screen, LOGPIXELSY)));
     ReleaseDC(nullptr, screen);
     EXPECT_FALSE(log.Saw(WM_SIZE));
+
+    // The handle can be given up (the runtime closes its window) and made again.
+    const HWND first = control.Handle();
+    control.DestroyHandle();
+    EXPECT_FALSE(control.HandleAllocated());
+    EXPECT_FALSE(IsWindow(first));
+    control.CreateHandle();
+    EXPECT_EQ(FindWindowExA(placed.host.Handle(), nullptr, TFlashOCXLoader::PrivateClassName().c_str(), nullptr),
+              control.Handle());
 }
 
 TEST_F(FlashControl, SharedMenusTakeTheFormsMenuAsGroupZeroAndGiveItBackIntact) {
