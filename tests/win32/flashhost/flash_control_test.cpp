@@ -635,6 +635,19 @@ TEST_F(FlashControl, ARightPressOpensTheRuntimesMenuOrTheControlsPopupMenu) {
 
 // --- the site -----------------------------------------------------------------------------------
 
+TEST_F(FlashControl, ActivationWithoutAParentWindowFailsWithTheHostsMessage) {
+    const TRuntimeFromStream installed;
+    TFlashPlayerControl control;
+    ASSERT_TRUE(control.HasRuntime());
+    try {
+        control.CreateHandle();
+        ADD_FAILURE() << "a runtime without a window to live in was activated";
+    } catch (const EOleControlError& error) {
+        EXPECT_STREQ(error.what(), "OLE control activation failed");
+    }
+    EXPECT_FALSE(control.HandleAllocated());
+}
+
 ComPtr<IOleClientSite> SiteOf(TFlashPlayerControl& control) {
     ComPtr<IOleClientSite> site;
     control.RuntimeObject()->GetClientSite(site.Receive());
