@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -203,9 +204,17 @@ const TPropertySlots kMovieData{Versions({7}), kNoSlot, kNoSlot, V8_SLOT(get_Mov
 
 }  // namespace
 
-EAutomationError::EAutomationError(HRESULT result)
-    : std::runtime_error("the Flash runtime failed a call (HRESULT " + std::to_string(unsigned(result)) + ")"),
-      result_(result) {}
+namespace {
+
+std::string FailedCallText(HRESULT result) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the Flash runtime failed a call (HRESULT 0x%08lX)", static_cast<unsigned long>(result));
+    return text;
+}
+
+}  // namespace
+
+EAutomationError::EAutomationError(HRESULT result) : std::runtime_error(FailedCallText(result)), result_(result) {}
 
 // --- construction and destruction -------------------------------------------------------------
 
