@@ -87,7 +87,26 @@ HMENU BuildMenu(const TMenuEntry& menu, const TMenuView& view, bool menuBar) {
 
 }  // namespace
 
-std::unique_ptr<TPlayerControl> CreatePlayerControl() { return std::make_unique<TPlayerControl>(); }
+std::unique_ptr<TPlayerControl> CreatePlayerControl() {
+    auto control = std::make_unique<TPlayerControl>();
+    control->SetFrameNum(-1);
+    control->SetPlaying(false);
+    control->SetQuality(1);
+    control->SetScaleMode(0);
+    control->SetAlignMode(0);
+    control->SetBackgroundColor(-1);
+    control->SetLoop(false);
+    control->SetWMode(L"Window");
+    control->SetMenu(false);
+    control->SetScale(L"ShowAll");
+    control->SetDeviceFont(false);
+    control->SetEmbedMovie(false);
+    control->SetQuality2(L"High");
+    control->SetAllowScriptAccess(L"always");
+    control->SetMouseInteract(false);
+    control->SetKeybInteract(false);
+    return control;
+}
 
 // --- creation ------------------------------------------------------------------------
 
@@ -126,6 +145,7 @@ TfrmPlr::~TfrmPlr() {
     actions_.SetOnChange({});
     if (capture_) DeleteObject(capture_);
     plr_.reset();
+    app::Application().UnregisterWindow(Handle());
     if (HandleAllocated()) SetMenu(Handle(), nullptr);
     DestroyHandle();
     if (mainMenu_) DestroyMenu(mainMenu_);
@@ -274,6 +294,9 @@ void TfrmPlr::FormCreate() {
     if (s.singleInstance)
         singleInstanceGuard_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kGuardSize,
                                                   app::FileNameOf(exePath_).c_str());
+    // 6. Input routing.
+    plr_->SetKeybInteract(s.keyboardToMovie);
+    plr_->SetMouseInteract(s.mouseToMovie);
     // 7. Control panel.
     pnControls_.SetVisible(s.showControlPanel);
     // 9, 10. Menu bar and context menu.
@@ -546,7 +569,10 @@ bool TfrmPlr::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
         return false;
     case WM_CLOSE: FormCloseQuery(); return false;
-    case WM_DESTROY: tmrRefresher_.SetEnabled(false); return false;
+    case WM_DESTROY:
+        tmrRefresher_.SetEnabled(false);
+        app::Application().UnregisterWindow(Handle());
+        return false;
     case WM_NCHITTEST:
         result = DefaultHandler(message, wParam, lParam);
         if (settings_.dragByClientArea && result == HTCLIENT) result = HTCAPTION;

@@ -15,13 +15,13 @@
 
 #include "app/PlayerSettings.h"
 #include "app/win32/ui/Window.h"
-#include "flashhost/FlashPlayerControl.h"
+#include "flashhost/zvSWFPlayer2.h"
 #include "player/SkinControls.h"
 #include "player/core/PlayerCommands.h"
 
 namespace player {
 
-using TPlayerControl = TFlashPlayerControl;
+using TPlayerControl = TzvSWFPlayer2;
 
 // A rectangle in twips, as the runtime's zoom takes it.
 struct TTwipsRect {
@@ -113,7 +113,8 @@ private:
     std::function<void()> navigatorRefresh_, zoomRecompute_;
 };
 
-// The Flash control the window places; the one function that makes it.
+// The Flash control the window places, with its designed properties; the one
+// function that makes it.
 std::unique_ptr<TPlayerControl> CreatePlayerControl();
 
 }  // namespace player
