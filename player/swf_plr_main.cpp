@@ -34,7 +34,7 @@ constexpr int kDesignedPanelWidth = 650;
 constexpr int kButtonTop = 69;
 constexpr int kDetailsLeft = skin::kLeftWidth + skin::kControlsWidth + skin::kSeparatorWidth;
 constexpr int kDetailsNameTop = 14, kDetailsNameHeight = 28;  // room for two lines
-constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 88;
+constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 94;
 
 COLORREF ColorRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -46,11 +46,11 @@ TSkinButton::TPictures Sound(bool on) {
     return [on](TButtonState state) { return SoundButton(on, state); };
 }
 
-HFONT MakeFont(int weight) {
+HFONT MakeFont() {
     const HDC screen = GetDC(nullptr);
     const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, "MS Shell Dlg 2");
 }
 
@@ -113,8 +113,7 @@ std::unique_ptr<TPlayerControl> CreatePlayerControl() {
 TfrmPlr::TfrmPlr(const app::TPlayerSettings& settings, const std::string& exePath)
     : settings_(settings),
       exePath_(exePath),
-      font_(MakeFont(FW_NORMAL)),
-      boldFont_(MakeFont(FW_BOLD)),
+      font_(MakeFont()),
       btnRewind_(pnControls_, Transport(TGlyph::Rewind)),
       btnBack_(pnControls_, Transport(TGlyph::Back)),
       btnStop_(pnControls_, Transport(TGlyph::Stop)),
@@ -151,7 +150,6 @@ TfrmPlr::~TfrmPlr() {
     if (mainMenu_) DestroyMenu(mainMenu_);
     if (popupMenu_) DestroyMenu(popupMenu_);
     DeleteObject(font_);
-    DeleteObject(boldFont_);
 }
 
 ui::TWindowClass TfrmPlr::WindowClass() const {
@@ -208,7 +206,6 @@ void TfrmPlr::CreateComponents() {
         captionLabels_[row]->SetText(captions[row]);
         captionLabels_[row]->Create(ids::CaptionLabels + static_cast<int>(row));
     }
-    lblMovieName_.SetFont(boldFont_);
     lblMovieName_.SetText(kMovieNameText);
     btnSoundOff_.Hide();
     progressSlider_.SetRange(0, 0);

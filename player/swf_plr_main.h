@@ -84,7 +84,7 @@ private:
     const app::TPlayerSettings settings_;
     const std::string exePath_;
     HANDLE singleInstanceGuard_ = nullptr;
-    HFONT font_ = nullptr, boldFont_ = nullptr;
+    HFONT font_ = nullptr;
 
     TActionList actions_;
     bool qualityVisible_ = true;
