@@ -431,6 +431,11 @@ void TfrmPlr::MoveZoomSlider(int delta) {
 
 void TfrmPlr::RebuildMenus() {
     if (!HandleAllocated()) return;
+    if (inMenuLoop_) {
+        menusStale_ = true;
+        return;
+    }
+    menusStale_ = false;
     const TMenuView view{actions_, qualityVisible_};
     const HMENU oldMain = mainMenu_, oldPopup = popupMenu_;
     mainMenu_ = BuildMenu(MainMenu(), view, true);
@@ -441,6 +446,17 @@ void TfrmPlr::RebuildMenus() {
     pnControls_.SetPopupMenu(context);
     if (oldMain) DestroyMenu(oldMain);
     if (oldPopup) DestroyMenu(oldPopup);
+}
+
+// The menu about to open shows the commands' checks as they are now, also while the
+// rebuild waits for the menu loop to end.
+void TfrmPlr::RefreshCheckMarks(HMENU menu) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        const int id = static_cast<int>(GetMenuItemID(menu, i));
+        if (id < ids::kCommandBase || id >= ids::kCommandBase + int(kCommandCount)) continue;
+        const bool checked = actions_.Checked(static_cast<C>(id - ids::kCommandBase));
+        CheckMenuItem(menu, i, MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 // --- window handlers ---------------------------------------------------------------------
@@ -557,7 +573,15 @@ bool TfrmPlr::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         result = 0;
         return true;
     }
-    case WM_INITMENUPOPUP: ActionList1Update(); return false;
+    case WM_INITMENUPOPUP:
+        ActionList1Update();
+        RefreshCheckMarks(reinterpret_cast<HMENU>(wParam));
+        return false;
+    case WM_ENTERMENULOOP: inMenuLoop_ = true; return false;
+    case WM_EXITMENULOOP:
+        inMenuLoop_ = false;
+        if (menusStale_) RebuildMenus();
+        return false;
     case WM_SIZE: FormResize(); return false;
     case WM_SHOWWINDOW:
         if (wParam) FormShow();

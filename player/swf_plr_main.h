@@ -71,6 +71,7 @@ private:
     void FormCloseQuery();
     void LayoutControlPanel(int width);
     void RebuildMenus();
+    void RefreshCheckMarks(HMENU menu);
     void StartWindowMove();
     void plrMouseDown();
     void pnControlsMouseDown(int x);
@@ -89,6 +90,8 @@ private:
     TActionList actions_;
     bool qualityVisible_ = true;
     bool menuBarShown_ = false, contextMenuShown_ = false;
+    // A menu that is open is not destroyed under the user: rebuilding waits until it closes.
+    bool inMenuLoop_ = false, menusStale_ = false;
     HMENU mainMenu_ = nullptr, popupMenu_ = nullptr;
 
     ui::TWindow pnPlayer_;
