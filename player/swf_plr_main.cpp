@@ -1,7 +1,6 @@
 #include "player/swf_plr_main.h"
 
 #include <shellapi.h>
-#include <windowsx.h>
 
 #include <algorithm>
 
