@@ -100,6 +100,9 @@ struct TSpriteDef : TCharacter, TTimelineDef {
 };
 
 struct TMovieModel : TTimelineDef {
+    // Different for every movie read in this process, so caches keyed by a
+    // character's address can tell movies apart.
+    uint64_t Serial = 0;
     uint8_t Version = 0;
     bool Compressed = false;
     uint32_t FileLength = 0;                       // as the header states it

@@ -1,6 +1,7 @@
 #include "runtime/MovieReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -253,6 +254,8 @@ bool ReadMovie(const uint8_t* data, size_t size, TMovieModel& movie, std::string
         return Fail(movie, error, "movie header is truncated");
 
     const swf::tRectItem& frameRect = *header->FrameRect();
+    static std::atomic<uint64_t> serials{0};
+    movie.Serial = ++serials;
     movie.Version = header->Version();
     movie.Compressed = header->Compressed();
     movie.FileLength = fileLength;

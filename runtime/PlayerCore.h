@@ -53,7 +53,8 @@ struct TRuntimeProperties {
 };
 
 struct TNotification {
-    enum class TKind : uint8_t { ReadyState, Progress, FSCommand, Sound, Repaint };
+    // Trace: Command holds what a trace action printed.
+    enum class TKind : uint8_t { ReadyState, Progress, FSCommand, Sound, Repaint, Trace };
     TKind Kind = TKind::Repaint;
     int32_t Value = 0;
     std::u16string Command;
