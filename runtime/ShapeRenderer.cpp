@@ -73,7 +73,8 @@ struct TFlatPaths {
 // Segments per curve are bounded, so damaged control points cost little.
 constexpr int kMaxCurveSegments = 64;
 
-void AppendQuadratic(const TPoint& from, const TPoint& control, const TPoint& to, double tolerance,
+// `from` is taken by value: it is often the last point of `out` itself.
+void AppendQuadratic(const TPoint from, const TPoint& control, const TPoint& to, double tolerance,
                      std::vector<TPoint>& out) {
     // A quadratic split into n equal steps strays at most |from - 2 control + to| / (8 n^2).
     const double dx = from.X - 2 * control.X + to.X, dy = from.Y - 2 * control.Y + to.Y;
