@@ -21,7 +21,7 @@ std::string NumberText(double value) {
 
 class TInterpreter {
 public:
-    TInterpreter(const TMovieModel& movie, int32_t currentFrame) : movie_(movie), currentFrame_(currentFrame) {}
+    TInterpreter(const TTimelineDef& timeline, int32_t currentFrame) : movie_(timeline), currentFrame_(currentFrame) {}
 
     void Run(const TFrameAction& action) {
         using K = TActionKind;
@@ -105,7 +105,7 @@ private:
         return top;
     }
 
-    const TMovieModel& movie_;
+    const TTimelineDef& movie_;
     int32_t currentFrame_;
     std::vector<std::string> stack_;
     std::vector<std::string> constants_;
@@ -121,7 +121,7 @@ bool ParseFSCommandURL(const std::string& url, std::string& command) {
     return true;
 }
 
-std::vector<TActionEffect> RunFrameActions(const std::vector<TFrameAction>& actions, const TMovieModel& movie,
+std::vector<TActionEffect> RunFrameActions(const std::vector<TFrameAction>& actions, const TTimelineDef& movie,
                                            int32_t currentFrame) {
     TInterpreter interpreter(movie, currentFrame);
     for (const TFrameAction& action : actions) interpreter.Run(action);

@@ -27,7 +27,7 @@ struct TActionEffect {
 };
 
 // The effects of `actions` run in `currentFrame` of `movie`.
-std::vector<TActionEffect> RunFrameActions(const std::vector<TFrameAction>& actions, const TMovieModel& movie,
+std::vector<TActionEffect> RunFrameActions(const std::vector<TFrameAction>& actions, const TTimelineDef& timeline,
                                            int32_t currentFrame);
 
 // True for a URL that carries a host command ("FSCommand:<command>", any case);

@@ -53,7 +53,8 @@ struct TRuntimeProperties {
 };
 
 struct TNotification {
-    enum class TKind : uint8_t { ReadyState, Progress, FSCommand, Sound, Repaint };
+    // Trace: Command holds what a trace action printed.
+    enum class TKind : uint8_t { ReadyState, Progress, FSCommand, Sound, Repaint, Trace };
     TKind Kind = TKind::Repaint;
     int32_t Value = 0;
     std::u16string Command;
@@ -103,10 +104,15 @@ public:
     // Runs a frame's actions without going there.
     void CallFrame(int32_t frame);
     bool CallLabel(const std::string& label);
-    // Advances by the frames due at `nowMs`; the first tick after playback starts
-    // only starts the clock.
+    // Advances by the frames due at `nowMs` while anything animates (the main
+    // timeline or a sprite); the first tick after that starts only starts the clock.
     void Tick(uint64_t nowMs);
     uint32_t TimerIntervalMs() const;
+    // The stage: the main timeline's clip and the display-list tree under it
+    // (nullptr without a movie).
+    TClip* Stage() { return timeline_.Root(); }
+    const TClip* Stage() const { return timeline_.Root(); }
+    TTimeline& Timeline() { return timeline_; }
 
     // Variables and properties of timelines, as far as there is only the main one.
     void SetVariable(const std::u16string& name, const std::u16string& value) { variables_[name] = value; }
