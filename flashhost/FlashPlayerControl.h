@@ -67,6 +67,8 @@ public:
     // -1 without a runtime; otherwise bits 16-23 of FlashVersion, at most 8.
     int RuntimeMajorVersion();
     IOleObject* RuntimeObject() const { return runtimeObject_.Get(); }
+    // The sink advised on the runtime's event interface.
+    IDispatch* EventSink() const;
 
     void CreateHandle() override;
     void DestroyHandle() override;
@@ -246,7 +248,7 @@ private:
     template <class TValue>
     void WriteProperty(const TPropertySlots& slots, TValue& cache, const TValue& value);
     template <class... TArgs>
-    void CallMethod(int slot, TArgs... args);
+    bool CallMethod(int slot, TArgs... args);
 
     LONG refCount_ = 0;  // what the site interfaces report; the control is never freed through it
     std::unique_ptr<TFlashPlayerControlSite> site_;

@@ -52,27 +52,32 @@ TActionList::TActionList() {
     for (size_t i = 0; i < kCommandCount; ++i) states_[i].checked = kCommands[i].checkedAtStart;
 }
 
-void TActionList::Changed() const {
-    if (onChange_) onChange_();
+void TActionList::Update(const std::array<TCommandState, kCommandCount>& states) {
+    const bool changed = states != states_;
+    states_ = states;
+    if (changed && onChange_) onChange_();
 }
 
 void TActionList::SetVisible(TCommand command, bool visible) {
-    states_[Index(command)].visible = visible;
-    Changed();
+    auto states = states_;
+    states[Index(command)].visible = visible;
+    Update(states);
 }
 
 void TActionList::SetEnabled(TCommand command, bool enabled) {
-    states_[Index(command)].enabled = enabled;
-    Changed();
+    auto states = states_;
+    states[Index(command)].enabled = enabled;
+    Update(states);
 }
 
 void TActionList::SetChecked(TCommand command, bool checked) {
+    auto states = states_;
     const int group = CommandInfo(command).groupIndex;
     if (checked && group != 0)
         for (size_t i = 0; i < kCommandCount; ++i)
-            if (kCommands[i].groupIndex == group) states_[i].checked = false;
-    states_[Index(command)].checked = checked;
-    Changed();
+            if (kCommands[i].groupIndex == group) states[i].checked = false;
+    states[Index(command)].checked = checked;
+    Update(states);
 }
 
 bool TActionList::Execute(TCommand command) {

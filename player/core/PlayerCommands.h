@@ -31,6 +31,7 @@ struct TCommandState {
     bool visible = true;
     bool enabled = true;
     bool checked = false;
+    bool operator==(const TCommandState&) const = default;
 };
 
 // The command list: states plus one execute handler per command.
@@ -56,12 +57,12 @@ public:
     // whether the command ran.
     bool Execute(TCommand command);
 
-    // Called after any state change (menus and buttons follow the states).
+    // Called after a state actually changed (menus and buttons follow the states).
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
 private:
     static size_t Index(TCommand command) { return static_cast<size_t>(command); }
-    void Changed() const;
+    void Update(const std::array<TCommandState, kCommandCount>& states);
 
     std::array<TCommandState, kCommandCount> states_{};
     std::array<THandler, kCommandCount> handlers_{};

@@ -2,7 +2,9 @@
 
 #include <windowsx.h>
 
+#include <exception>
 #include <set>
+#include <utility>
 #include <system_error>
 
 namespace ui {
@@ -42,7 +44,37 @@ TMouseButton ButtonOf(UINT message) {
     }
 }
 
+TExceptionReporter& Reporter() {
+    static TExceptionReporter reporter;
+    return reporter;
+}
+
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 }  // namespace
+
+void HandleException() noexcept {
+    try {
+        const std::string text = CurrentExceptionText();
+        if (Reporter())
+            Reporter()(text);
+        else
+            OutputDebugStringA(("Unhandled exception: " + text + "\n").c_str());
+    } catch (...) {
+    }
+}
+
+TExceptionReporter SetExceptionReporter(TExceptionReporter reporter) {
+    return std::exchange(Reporter(), std::move(reporter));
+}
 
 TShiftState MouseShiftState(WPARAM keys) {
     TShiftState shift = 0;
@@ -99,7 +131,7 @@ void TWindow::DestroyHandle() {
 
 void TWindow::SetParentHandle(HWND parent) {
     parent_ = parent;
-    if (handle_ && !adopted_) ::SetParent(handle_, parent);
+    if (handle_) ::SetParent(handle_, parent);
 }
 
 void TWindow::SetParent(TWindow& parent) {
@@ -199,6 +231,10 @@ bool TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         return true;
     }
     case WM_ERASEBKGND: result = 1; return true;  // Paint covers every pixel
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam), ClientRect());
+        result = 0;
+        return true;
     case WM_CONTEXTMENU: {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (point.x == -1 && point.y == -1) {  // from the keyboard: the window's corner

@@ -36,6 +36,14 @@ using TMouseMoveEvent = std::function<void(TWindow& sender, TShiftState shift, i
 using TKeyEvent = std::function<void(TWindow& sender, WORD& key, TShiftState shift)>;
 using TKeyPressEvent = std::function<void(TWindow& sender, wchar_t& key)>;
 
+// Reports the exception being handled (call inside a catch block) through the installed reporter;
+// the default writes it to the debugger output. Event handlers' exceptions end here, so that none
+// unwinds into a window procedure or a COM caller.
+void HandleException() noexcept;
+using TExceptionReporter = std::function<void(const std::string& message)>;
+// Replaces the reporter (nil restores the default); returns the previous one.
+TExceptionReporter SetExceptionReporter(TExceptionReporter reporter);
+
 // Shift state of a mouse message's key flags (MK_*), plus Alt from the keyboard.
 TShiftState MouseShiftState(WPARAM keys);
 // Shift state of the keyboard as it is now.
