@@ -34,18 +34,6 @@ std::string CurrentDirectory() {
     return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
 }
 
-// The whole content of `stream` from its start; nothing when it cannot be read.
-std::optional<std::vector<uint8_t>> ReadFromStart(IStream& stream) {
-    if (FAILED(stream.Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr))) return std::nullopt;
-    std::vector<uint8_t> bytes, chunk(kContentChunkSize);
-    for (;;) {
-        ULONG read = 0;
-        if (FAILED(stream.Read(chunk.data(), kContentChunkSize, &read))) return std::nullopt;
-        if (read == 0) return bytes;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + std::min(read, kContentChunkSize));
-    }
-}
-
 // Gives the caller a reference of its own.
 HRESULT Hand(const ComPtr<IMoniker>& moniker, IMoniker** out) {
     *out = moniker.Get();
@@ -222,24 +210,18 @@ void TContentManager::AddStream(const std::string& url, std::vector<uint8_t> byt
     streams_.push_back({url, std::move(stream)});
 }
 
-bool TContentManager::RegisterMovieStream(TContentClient& control, IStream& stream) {
-    std::optional<std::vector<uint8_t>> bytes = ReadFromStart(stream);
-    if (!bytes) return false;
-    const std::string path = Register(control, std::move(*bytes));
+void TContentManager::RegisterMovieStream(TContentClient& control, std::span<const uint8_t> stream) {
+    const std::string path = Register(control, std::vector<uint8_t>(stream.begin(), stream.end()));
     control.SetMovieURL(Wide(memoryurl::ResetURL()));
     control.SetMovieURL(Wide(path));
-    return true;
 }
 
-bool TContentManager::RegisterLayerStream(TContentClient& control, int layer, IStream& stream) {
-    std::optional<std::vector<uint8_t>> bytes = ReadFromStart(stream);
-    if (!bytes) return false;
-    RegisterLayerMemoryStream(control, layer, std::move(*bytes));
-    return true;
+void TContentManager::RegisterLayerStream(TContentClient& control, int layer, std::span<const uint8_t> stream) {
+    RegisterLayerMemoryStream(control, layer, std::vector<uint8_t>(stream.begin(), stream.end()));
 }
 
-void TContentManager::RegisterLayerMemoryStream(TContentClient& control, int layer, std::vector<uint8_t> bytes) {
-    const std::string path = Register(control, std::move(bytes));
+void TContentManager::RegisterLayerMemoryStream(TContentClient& control, int layer, std::vector<uint8_t> stream) {
+    const std::string path = Register(control, std::move(stream));
     control.LoadMovieURL(layer, Wide(memoryurl::ResetURL()));
     control.LoadMovieURL(layer, Wide(path));
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,14 @@ public:
     // A fresh in-memory path; ids start at 1 and are never reused.
     std::string NewMemoryPath();
 
-    // Copies `stream` from its start to its end under a new in-memory path owned by `control`,
-    // then makes the runtime load that path as the control's movie (after the reset URL, so the
-    // same control can load the same kind of path again). False, with nothing registered, when
-    // the stream cannot be read.
-    bool RegisterMovieStream(TContentClient& control, IStream& stream);
+    // Copies `stream` under a new in-memory path owned by `control`, then makes the runtime load
+    // that path as the control's movie (after the reset URL, so that the runtime drops what it
+    // played before).
+    void RegisterMovieStream(TContentClient& control, std::span<const uint8_t> stream);
     // The same for one of the control's layers.
-    bool RegisterLayerStream(TContentClient& control, int layer, IStream& stream);
-    // Takes `bytes` over instead of copying a stream.
-    void RegisterLayerMemoryStream(TContentClient& control, int layer, std::vector<uint8_t> bytes);
+    void RegisterLayerStream(TContentClient& control, int layer, std::span<const uint8_t> stream);
+    // Takes `stream` over instead of copying it.
+    void RegisterLayerMemoryStream(TContentClient& control, int layer, std::vector<uint8_t> stream);
 
     // Replace CreateURLMoniker and CreateFileA for the runtime.
     HRESULT ResolveURL(IMoniker* context, LPCWSTR url, IMoniker** moniker);

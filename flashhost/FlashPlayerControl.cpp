@@ -227,6 +227,7 @@ TFlashPlayerControl::TFlashPlayerControl()
 
 TFlashPlayerControl::~TFlashPlayerControl() {
     try {
+        ContentManager().ForgetControl(*this);
         ClearActiveOleControl();
         if (runtimeObject_) {
             ReleaseAdoptedHandle();

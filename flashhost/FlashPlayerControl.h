@@ -20,6 +20,8 @@
 
 #include "app/win32/ui/Window.h"
 #include "flashhost/ComPtr.h"
+#include "flashhost/ContentManager.h"
+#include "flashhost/MovieInformation.h"
 
 class TFlashPlayerControl;
 class TFlashPlayerControlSite;
@@ -57,7 +59,7 @@ struct TMovieStatistics {
     int32_t Counts[10] = {};
 };
 
-class TFlashPlayerControl : public ui::TWindow {
+class TFlashPlayerControl : public ui::TWindow, private TContentClient {
 public:
     TFlashPlayerControl();
     ~TFlashPlayerControl() override;
@@ -226,6 +228,14 @@ private:
     friend class TFlashPlayerControlSite;
     friend class TFlashPlayerControlFrame;
     friend class TFlashPlayerControlEventDispatch;
+
+    // Movie loading (FlashPlayerControlMovie.cpp).
+    void ParseMovie(movieinfo::TMovieSource& source);
+    void PutMovieFromExecutable(const std::string& path);
+    std::string ContentBase() override;
+    bool LoadExternalResource(const std::string& url, std::vector<uint8_t>& resource) override;
+    void SetMovieURL(const std::wstring& url) override;
+    void LoadMovieURL(int layer, const std::wstring& url) override;
 
     // Container side (FlashPlayerControlSite.cpp).
     void ConnectRuntime();

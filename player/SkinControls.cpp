@@ -1,5 +1,6 @@
 #include "player/SkinControls.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -183,6 +184,13 @@ int TSkinSlider::PositionAt(int x) const {
 }
 
 bool TSkinSlider::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // The trackbar's queries, so that the slider reads like one from outside.
+    switch (message) {
+    case TBM_GETPOS: result = position_; return true;
+    case TBM_GETRANGEMIN: result = min_; return true;
+    case TBM_GETRANGEMAX: result = max_; return true;
+    default: break;
+    }
     if (message == WM_LBUTTONDOWN || (message == WM_MOUSEMOVE && Pressed())) SetPosition(PositionAt(GET_X_LPARAM(lParam)));
     return TTrackingControl::HandleMessage(message, wParam, lParam, result);
 }
@@ -203,8 +211,9 @@ void TSkinLabel::DrawOverlay(HDC dc) const {
     const HGDIOBJ previous = SelectObject(dc, font);
     SetTextColor(dc, colour_);
     RECT area = ClientRect();
+    const UINT lines = (format_ & DT_WORDBREAK) ? 0 : DT_SINGLELINE | DT_VCENTER;
     DrawTextA(dc, Text().c_str(), static_cast<int>(Text().size()), &area,
-              format_ | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+              format_ | lines | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, previous);
 }
 

@@ -86,7 +86,8 @@ private:
 };
 
 // A horizontal slider from Min to Max. Every change of Position raises OnChange,
-// whether the user dragged the thumb or the program set it.
+// whether the user dragged the thumb or the program set it. It answers the
+// trackbar's TBM_GETPOS, TBM_GETRANGEMIN and TBM_GETRANGEMAX.
 class TSkinSlider : public TTrackingControl {
 public:
     using TChange = std::function<void()>;

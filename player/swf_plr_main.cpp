@@ -36,7 +36,8 @@ constexpr DWORD kGuardSize = 1024;
 constexpr int kDesignedPanelWidth = 650;
 constexpr int kButtonTop = 69;
 constexpr int kDetailsLeft = skin::kLeftWidth + skin::kControlsWidth + skin::kSeparatorWidth;
-constexpr int kDetailsRowTop = 38, kDetailsRowHeight = 13, kDetailsCaptionWidth = 90;
+constexpr int kDetailsNameTop = 14, kDetailsNameHeight = 28;  // room for two lines
+constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 90;
 
 COLORREF ColorRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -109,7 +110,7 @@ TfrmPlr::TfrmPlr(const app::TPlayerSettings& settings, const std::string& exePat
       btnSoundOff_(pnControls_, Sound(false)),
       progressSlider_(pnControls_),
       zoomSlider_(pnControls_),
-      lblMovieName_(pnControls_, ColorRefOf(skin::kNameText), DT_LEFT),
+      lblMovieName_(pnControls_, ColorRefOf(skin::kNameText), DT_LEFT | DT_WORDBREAK),
       lblMovieSize_(pnControls_, ColorRefOf(skin::kValueText)),
       lblMovieFrames_(pnControls_, ColorRefOf(skin::kValueText)),
       lblMovieFPS_(pnControls_, ColorRefOf(skin::kValueText)),
@@ -535,13 +536,13 @@ void TfrmPlr::LayoutControlPanel(int width) {
 
     const int left = kDetailsLeft + 14, right = width - skin::kRightWidth - 16;
     const int valueLeft = left + kDetailsCaptionWidth, valueWidth = std::max(0, right - valueLeft);
-    lblMovieName_.SetBounds(left, 16, std::max(0, right - left), 16);
+    lblMovieName_.SetBounds(left, kDetailsNameTop, std::max(0, right - left), kDetailsNameHeight);
     TSkinLabel* values[] = {&lblMovieSize_, &lblMovieFrames_, &lblMovieFPS_, &lblMovieFilesize_, &lblMovieVer_,
                             &lblMovieCompressed_};
     for (size_t row = 0; row < captionLabels_.size(); ++row) {
         const int top = kDetailsRowTop + static_cast<int>(row) * kDetailsRowHeight;
-        captionLabels_[row]->SetBounds(left, top, kDetailsCaptionWidth, kDetailsRowHeight);
-        values[row]->SetBounds(valueLeft, top, valueWidth, kDetailsRowHeight);
+        captionLabels_[row]->SetBounds(left, top, kDetailsCaptionWidth, kDetailsRowHeight + 1);
+        values[row]->SetBounds(valueLeft, top, valueWidth, kDetailsRowHeight + 1);
     }
 }
 
