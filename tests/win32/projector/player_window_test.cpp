@@ -64,16 +64,31 @@ std::string TextOf(HWND window) {
     return text;
 }
 
+// Real mouse input at a point of the screen. Every event carries the position, so
+// that a press lands where the pointer was sent even before the display reports the
+// move back.
+void SendMouse(DWORD flags, POINT at) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    SendInput(1, &input, sizeof input);
+    Sleep(60);
+}
+
+POINT Middle(HWND window) {
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
+
 // A left click with the real mouse in the middle of a control.
 void Click(HWND control) {
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
+    const POINT at = Middle(control);
+    SendMouse(0, at);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    SendMouse(MOUSEEVENTF_LEFTUP, at);
 }
 
 class PlayerWindow : public ::testing::Test {
@@ -203,52 +218,78 @@ TEST_F(PlayerWindow, DetailsPanelShowsTheMoviesValues) {
     }
 }
 
+// A plain SWF 6 movie of 550 x 400 pixels and `frames` empty frames at 12 fps: long
+// enough to pause and seek while it plays.
+Bytes LongMovie(uint16_t frames) {
+    Bytes movie = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00,
+                   0x00, 12, uint8_t(frames), uint8_t(frames >> 8), 0x43, 0x02, 0x20, 0x60, 0xA0};  // background
+    for (int i = 0; i < frames; ++i) movie.insert(movie.end(), {0x40, 0x00});                        // ShowFrame
+    movie.insert(movie.end(), {0x00, 0x00});                                                          // End
+    for (int i = 0; i < 4; ++i) movie[4 + i] = uint8_t(movie.size() >> (8 * i));
+    return movie;
+}
+
 // The buttons work whatever the command mask hides (here: everything).
 TEST_F(PlayerWindow, TransportButtonsDriveTheMovie) {
-    TPlayer player(Build("transport", R"({"showControlPanel": true, "commandMask": 0, "positionMode": 4})"));
+    const std::string movie = dir_ + "long.swf";
+    WriteAll(movie, LongMovie(600));
+    TPlayer player(Build("transport", R"({"showControlPanel": true, "commandMask": 0, "positionMode": 4})", movie));
     ASSERT_NE(player.window, nullptr);
     SetForegroundWindow(player.window);
-    const HWND slider = player.Control(ids::ProgressSlider);
-    EXPECT_EQ(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 49);
-    EXPECT_TRUE(player.FramesRead("1 / 50"));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == player.window; }, 5000));
+    SendMouse(0, Middle(player.window));  // the first input after a window appears only moves the pointer into it
+    Sleep(300);
+    EXPECT_TRUE(player.FramesRead("1 / 600"));
+    EXPECT_EQ(SendMessageA(player.Control(ids::ProgressSlider), TBM_GETRANGEMAX, 0, 0), 599);
     EXPECT_TRUE(player.Shows(ids::Play));
     EXPECT_FALSE(player.Shows(ids::Pause));
+    auto playing = [&] { return player.Shows(ids::Pause) && !player.Shows(ids::Play); };
+    auto stopped = [&] { return player.Shows(ids::Play) && !player.Shows(ids::Pause); };
 
     Click(player.Control(ids::Play));
-    EXPECT_TRUE(WaitUntil([&] { return player.Shows(ids::Pause) && !player.Shows(ids::Play); }, 3000));
+    EXPECT_TRUE(WaitUntil(playing, 3000));
     EXPECT_TRUE(WaitUntil([&] { return player.SliderPosition() > 3; }, 5000)) << player.Text(ids::MovieFrames);
 
     Click(player.Control(ids::Pause));
-    EXPECT_TRUE(WaitUntil([&] { return player.Shows(ids::Play) && !player.Shows(ids::Pause); }, 3000));
+    EXPECT_TRUE(WaitUntil(stopped, 3000));
     Sleep(kTick);
     const std::string paused = player.Text(ids::MovieFrames);
     Sleep(kTick);
-    EXPECT_EQ(player.Text(ids::MovieFrames), paused);
-    EXPECT_EQ(std::to_string(player.SliderPosition() + 1) + " / 50", paused);
+    EXPECT_EQ(player.Text(ids::MovieFrames), paused);  // the counter and the slider stand still
+    EXPECT_EQ(std::to_string(player.SliderPosition() + 1) + " / 600", paused);
 
-    Click(player.Control(ids::End));
-    EXPECT_TRUE(player.FramesRead("50 / 50"));
-    EXPECT_EQ(player.SliderPosition(), 49);
-    Click(player.Control(ids::Back));
-    EXPECT_TRUE(player.FramesRead("49 / 50"));
-    Click(player.Control(ids::Rewind));
-    EXPECT_TRUE(player.FramesRead("1 / 50"));
-    Click(player.Control(ids::Forward));
-    EXPECT_TRUE(player.FramesRead("2 / 50"));
-    EXPECT_EQ(player.SliderPosition(), 1);
+    const std::pair<int, std::string> steps[] = {
+        {ids::End, "600 / 600"}, {ids::Back, "599 / 600"}, {ids::Rewind, "1 / 600"}, {ids::Forward, "2 / 600"}};
+    for (const auto& [button, frames] : steps) {
+        Click(player.Control(button));
+        EXPECT_TRUE(player.FramesRead(frames)) << player.Text(ids::MovieFrames);
+        EXPECT_EQ(std::to_string(player.SliderPosition() + 1) + " / 600", frames);
+    }
 
     Click(player.Control(ids::Play));
     EXPECT_TRUE(WaitUntil([&] { return player.SliderPosition() > 3; }, 5000));
     Click(player.Control(ids::Stop));  // back to the first frame, not playing
-    EXPECT_TRUE(player.FramesRead("1 / 50"));
-    EXPECT_TRUE(WaitUntil([&] { return player.Shows(ids::Play) && !player.Shows(ids::Pause); }, 3000));
+    EXPECT_TRUE(player.FramesRead("1 / 600"));
+    EXPECT_TRUE(WaitUntil(stopped, 3000));
     Sleep(kTick);
-    EXPECT_EQ(player.Text(ids::MovieFrames), "1 / 50");
+    EXPECT_EQ(player.Text(ids::MovieFrames), "1 / 600");
     EXPECT_EQ(player.SliderPosition(), 0);
 
     EXPECT_TRUE(player.Shows(ids::SoundOn));
     Click(player.Control(ids::SoundOn));
     EXPECT_TRUE(WaitUntil([&] { return player.Shows(ids::SoundOff) && !player.Shows(ids::SoundOn); }, 3000));
+    Click(player.Control(ids::SoundOff));
+    EXPECT_TRUE(WaitUntil([&] { return player.Shows(ids::SoundOn) && !player.Shows(ids::SoundOff); }, 3000));
+    EXPECT_EQ(ClosePlayerAndWait(player.process), 0u);
+}
+
+// Played at start with Loop on, a short movie comes round to its first frames again.
+TEST_F(PlayerWindow, LoopingMovieStartsAgain) {
+    TPlayer player(Build("loop", R"({"showControlPanel": true, "playAtStart": true, "loop": true})"));
+    ASSERT_NE(player.window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return player.SliderPosition() >= 40; }, 8000));
+    EXPECT_TRUE(WaitUntil([&] { return player.SliderPosition() < 20; }, 8000));
+    EXPECT_TRUE(player.Shows(ids::Pause));
     EXPECT_EQ(ClosePlayerAndWait(player.process), 0u);
 }
 
