@@ -142,25 +142,38 @@ private:
         const ComPtr<IStream> stream = manager_.TakeStream(url_);
         if (!stream) return E_FAIL;
         callback->OnStartBinding(0, nullptr);
+        HRESULT outcome = E_OUTOFMEMORY;
+        try {
+            outcome = PushChunks(*stream.Get(), *callback.Get());
+        } catch (...) {
+        }
+        callback->OnStopBinding(outcome, nullptr);
+        return S_OK;
+    }
+
+    // S_FALSE when everything was delivered or the runtime stopped taking it; a failure when the
+    // bytes could not be read or copied, so that a cut-off movie is not taken for a whole one.
+    static HRESULT PushChunks(IStream& stream, IBindStatusCallback& callback) {
         std::vector<uint8_t> buffer(kContentChunkSize);
         for (;;) {
             ULONG read = 0;
-            if (FAILED(stream->Read(buffer.data(), kContentChunkSize, &read)) || read == 0) break;
+            const HRESULT readResult = stream.Read(buffer.data(), kContentChunkSize, &read);
+            if (FAILED(readResult)) return readResult;
+            if (read == 0) return S_FALSE;
             read = std::min(read, kContentChunkSize);
             ComPtr<IStream> chunk;
-            if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, chunk.Receive())) || !chunk) break;
-            chunk->Write(buffer.data(), read, nullptr);
+            if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, chunk.Receive())) || !chunk) return E_OUTOFMEMORY;
+            ULONG written = 0;
+            if (FAILED(chunk->Write(buffer.data(), read, &written)) || written != read) return E_OUTOFMEMORY;
             chunk->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
             FORMATETC format = {0, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM};
             STGMEDIUM medium = {};
             medium.tymed = TYMED_ISTREAM;
             medium.pstm = chunk.Get();
-            if (callback->OnDataAvailable(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION, read, &format,
-                                          &medium) != S_OK)
-                break;
+            if (callback.OnDataAvailable(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION, read, &format,
+                                         &medium) != S_OK)
+                return S_FALSE;
         }
-        callback->OnStopBinding(S_FALSE, nullptr);
-        return S_OK;
     }
 
     LONG references_ = 1;

@@ -1,9 +1,11 @@
 #include "flashhost/FlashPlayerControl.h"
 
 #include <windowsx.h>
+#include <olectl.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -140,11 +142,11 @@ ui::TMouseButton ButtonFromEvent(LONG bits, ui::TShiftState& shift) {
 bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
 bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
-// The framework's reflected notifications and, among them, the reflected key messages.
-constexpr UINT kReflectedFirst = 0xBC00, kReflectedLast = 0xBFFF;
-constexpr UINT kReflectedKeyFirst = 0xBD00, kReflectedKeyLast = 0xBD09;
-constexpr UINT kReflectionBase = kReflectedFirst;    // reflected = kReflectionBase + message
-constexpr UINT kOleReflectionBase = OCM__BASE;       // 0x2000: what an OLE control expects
+// Reflected key messages (kReflectedBase + WM_KEYDOWN ... WM_SYSDEADCHAR) first go to the
+// runtime's accelerators; every reflected message reaches the runtime in the OLE range instead.
+constexpr UINT kReflectedKeyFirst = ui::kReflectedBase + WM_KEYFIRST;  // 0xBD00
+constexpr UINT kReflectedKeyLast = kReflectedKeyFirst + 9;              // the ten key messages
+constexpr UINT kOleReflectionBase = OCM__BASE;  // 0x2000
 constexpr char kActiveOleControlProperty[] = "TFlashPlayerControl.ActiveOleControl";
 
 }  // namespace
@@ -202,9 +204,17 @@ const TPropertySlots kMovieData{Versions({7}), kNoSlot, kNoSlot, V8_SLOT(get_Mov
 
 }  // namespace
 
-EAutomationError::EAutomationError(HRESULT result)
-    : std::runtime_error("the Flash runtime failed a call (HRESULT " + std::to_string(unsigned(result)) + ")"),
-      result_(result) {}
+namespace {
+
+std::string FailedCallText(HRESULT result) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the Flash runtime failed a call (HRESULT 0x%08lX)", static_cast<unsigned long>(result));
+    return text;
+}
+
+}  // namespace
+
+EAutomationError::EAutomationError(HRESULT result) : std::runtime_error(FailedCallText(result)), result_(result) {}
 
 // --- construction and destruction -------------------------------------------------------------
 
@@ -677,15 +687,23 @@ LRESULT TFlashPlayerControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     if (message >= kReflectedKeyFirst && message <= kReflectedKeyLast && inPlaceActiveObject_) {
-        MSG keyMessage{Handle(), message - kReflectionBase, wParam, lParam, DWORD(GetMessageTime()), {}};
+        MSG keyMessage{Handle(), message - ui::kReflectedBase, wParam, lParam, DWORD(GetMessageTime()), {}};
         if (inPlaceActiveObject_->TranslateAccelerator(&keyMessage) == S_OK) return 1;
+    }
+    if (message == ui::kParentFontChanged && parentFont_) {
+        RefreshAmbientProperty(DISPID_AMBIENT_FONT);
+        RefreshAmbientProperty(DISPID_AMBIENT_FORECOLOR);
+    } else if (message == ui::kParentColorChanged && parentColor_) {
+        RefreshAmbientProperty(DISPID_AMBIENT_BACKCOLOR);
     }
     return TWindow::WindowProc(message, wParam, lParam);
 }
 
 bool TFlashPlayerControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     const bool runtimeInPlace = runtimeObject_ && HandleAdopted();
-    if (runtimeInPlace && (message == WM_PAINT || message == WM_ERASEBKGND)) return false;  // the runtime paints
+    // The runtime paints, also into a DC it is handed, and keeps the context menu to itself.
+    if (runtimeInPlace && (message == WM_PAINT || message == WM_ERASEBKGND || message == WM_PRINTCLIENT)) return false;
+    if (message == WM_CONTEXTMENU) return false;
     if (message == WM_SETFOCUS && runtimeInPlace && !IsActiveOleControl()) ActivateInPlace(OLEIVERB_UIACTIVATE);
     // Key notifications come from the runtime's own events, not from the messages.
     if (IsKeyMessage(message)) return false;
@@ -750,7 +768,8 @@ LRESULT TFlashPlayerControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM 
             ActivateInPlace(OLEIVERB_INPLACEACTIVATE);
             return 0;
         }
-        if (message >= kReflectedFirst && message <= kReflectedLast) message = message - kReflectionBase + kOleReflectionBase;
+        if (message >= ui::kReflectedBase && message <= ui::kReflectedLast)
+            message = message - ui::kReflectedBase + kOleReflectionBase;
         return TWindow::DefaultHandler(message, wParam, lParam);  // the runtime's own window procedure
     } catch (...) {
         return 0;

@@ -263,7 +263,11 @@ HRESULT STDMETHODCALLTYPE TFlashPlayerControlSite::Invoke(DISPID id, REFIID, LCI
 
 HRESULT TFlashPlayerControlSite::AmbientProperty(DISPID id, VARIANT& result) {
     switch (id) {
-    case kAmbientBackColor: SetLong(result, LONG(control_.Color())); return S_OK;
+    case kAmbientBackColor: {
+        const ui::TWindow* parent = ui::TWindow::FromHandle(control_.ParentHandle());
+        SetLong(result, LONG(control_.ParentColor() && parent ? parent->Color() : control_.Color()));
+        return S_OK;
+    }
     case kAmbientDisplayName: {
         const std::string& name = control_.Name();
         result.vt = VT_BSTR;

@@ -167,11 +167,19 @@ void TWindow::Invalidate() {
 void TWindow::SetColor(COLORREF color) {
     color_ = color;
     Invalidate();
+    NotifyChildren(kParentColorChanged);
 }
 
 void TWindow::SetFont(HFONT font) {
     font_ = font;
     if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    NotifyChildren(kParentFontChanged);
+}
+
+void TWindow::NotifyChildren(UINT message) {
+    if (!handle_) return;
+    for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, message, 0, 0);
 }
 
 void TWindow::SetFontColor(COLORREF color) {

@@ -29,6 +29,16 @@ enum : TShiftState {
 
 class TWindow;
 
+// Messages between the layer's windows. A window whose font or colour changes tells its child
+// windows; a parent hands a child's notification message back to the child reflected, as
+// kReflectedBase + message (0xBC00-0xBFFF).
+enum : UINT {
+    kParentFontChanged = 0xB000,
+    kParentColorChanged = 0xB001,
+    kReflectedBase = 0xBC00,
+    kReflectedLast = 0xBFFF,
+};
+
 using TNotifyEvent = std::function<void(TWindow& sender)>;
 using TMouseEvent = std::function<void(TWindow& sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TWindow& sender, TShiftState shift, int x, int y)>;
@@ -176,6 +186,7 @@ private:
     void Detach();
     bool HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool HandleKeyMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void NotifyChildren(UINT message);
 
     HWND handle_ = nullptr;
     HWND parent_ = nullptr;

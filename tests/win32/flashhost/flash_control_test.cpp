@@ -382,7 +382,13 @@ TEST_F(FlashControl, RuntimeEventsReachTheHandlersWithTheirArguments) {
 
     const std::string path = TempMovie(
         "control-events",
-        TMovieBuilder(30).ShowFrame().DoAction(TActionsBuilder().GetURL("FSCommand:quit", "now")).ShowFrame().ShowFrames(3).Bytes());
+        TMovieBuilder(30)
+            .Background(0, 128, 0)
+            .ShowFrame()
+            .DoAction(TActionsBuilder().GetURL("FSCommand:quit", "now"))
+            .ShowFrame()
+            .ShowFrames(3)
+            .Bytes());
     control.SetMovie(std::wstring(path.begin(), path.end()));
     Pump([&] { return !commands.empty(); }, 3000);
     DeleteFileA(path.c_str());
@@ -391,6 +397,21 @@ TEST_F(FlashControl, RuntimeEventsReachTheHandlersWithTheirArguments) {
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 100);
     EXPECT_EQ(commands, (std::vector<std::pair<std::wstring, std::wstring>>{{L"quit", L"now"}}));
+
+    // The movie shows in the control's window, painted by the runtime.
+    UpdateWindow(control.Handle());
+    const HDC dc = GetDC(control.Handle());
+    EXPECT_EQ(GetPixel(dc, 160, 120), RGB(0, 128, 0));
+    // And into a DC it is handed, as for a snapshot.
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, 320, 240);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    SendMessageA(control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    EXPECT_EQ(GetPixel(memory, 160, 120), RGB(0, 128, 0));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(control.Handle(), dc);
 }
 
 struct TMouseCall {
@@ -614,6 +635,19 @@ TEST_F(FlashControl, ARightPressOpensTheRuntimesMenuOrTheControlsPopupMenu) {
 
 // --- the site -----------------------------------------------------------------------------------
 
+TEST_F(FlashControl, ActivationWithoutAParentWindowFailsWithTheHostsMessage) {
+    const TRuntimeFromStream installed;
+    TFlashPlayerControl control;
+    ASSERT_TRUE(control.HasRuntime());
+    try {
+        control.CreateHandle();
+        ADD_FAILURE() << "a runtime without a window to live in was activated";
+    } catch (const EOleControlError& error) {
+        EXPECT_STREQ(error.what(), "OLE control activation failed");
+    }
+    EXPECT_FALSE(control.HandleAllocated());
+}
+
 ComPtr<IOleClientSite> SiteOf(TFlashPlayerControl& control) {
     ComPtr<IOleClientSite> site;
     control.RuntimeObject()->GetClientSite(site.Receive());
@@ -740,6 +774,15 @@ TEST_F(FlashControl, ReflectedMessagesAndResizingReachTheRuntimeTheHostsWay) {
     EXPECT_EQ(extent.cy, MulDiv(150, 2540, GetDeviceCaps(screen, LOGPIXELSY)));
     ReleaseDC(nullptr, screen);
     EXPECT_FALSE(log.Saw(WM_SIZE));
+
+    // The handle can be given up (the runtime closes its window) and made again.
+    const HWND first = control.Handle();
+    control.DestroyHandle();
+    EXPECT_FALSE(control.HandleAllocated());
+    EXPECT_FALSE(IsWindow(first));
+    control.CreateHandle();
+    EXPECT_EQ(FindWindowExA(placed.host.Handle(), nullptr, TFlashOCXLoader::PrivateClassName().c_str(), nullptr),
+              control.Handle());
 }
 
 TEST_F(FlashControl, SharedMenusTakeTheFormsMenuAsGroupZeroAndGiveItBackIntact) {
