@@ -70,6 +70,8 @@ struct TWindowClass {
 class TWindow {
 public:
     TWindow();
+    // Gives up the handle. A derived class whose handlers must see the handle's last messages
+    // (WM_DESTROY) calls DestroyHandle in its own destructor, while it is still itself.
     virtual ~TWindow();
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
