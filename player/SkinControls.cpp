@@ -206,6 +206,13 @@ void TSkinSlider::Compose(TPicture& canvas) const {
 TSkinLabel::TSkinLabel(TSkinPanel& panel, COLORREF colour, UINT format)
     : TSkinControl(panel), colour_(colour), format_(format) {}
 
+bool TSkinLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message != WM_SETTEXT) return TSkinControl::HandleMessage(message, wParam, lParam, result);
+    result = DefaultHandler(message, wParam, lParam);  // the text is drawn in the client area
+    Invalidate();
+    return true;
+}
+
 void TSkinLabel::DrawOverlay(HDC dc) const {
     const HFONT font = Font() ? Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     const HGDIOBJ previous = SelectObject(dc, font);
@@ -215,28 +222,6 @@ void TSkinLabel::DrawOverlay(HDC dc) const {
     DrawTextA(dc, Text().c_str(), static_cast<int>(Text().size()), &area,
               format_ | lines | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, previous);
-}
-
-// --- TImagePanel ----------------------------------------------------------------------
-
-TImagePanel::TImagePanel(TSkinPanel& panel, uint32_t backgroundRgb) : TSkinControl(panel), background_(backgroundRgb) {}
-
-void TImagePanel::SetPicture(TPicture picture) {
-    picture_ = std::move(picture);
-    Invalidate();
-}
-
-void TImagePanel::Compose(TPicture& canvas) const {
-    Fill(canvas, RoundRect(-1, -1, canvas.width + 1.0f, canvas.height + 1.0f, 0), Solid(Rgb(background_)));
-    if (picture_.width == 0 || picture_.height == 0 || canvas.width == 0 || canvas.height == 0) return;
-    const double scale = std::min(double(canvas.width) / picture_.width, double(canvas.height) / picture_.height);
-    const int width = std::max(1, int(picture_.width * scale)), height = std::max(1, int(picture_.height * scale));
-    TPicture fitted(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            fitted.At(x, y) = picture_.At(std::min(picture_.width - 1, int(x / scale)),
-                                          std::min(picture_.height - 1, int(y / scale)));
-    DrawOver(canvas, fitted, (canvas.width - width) / 2, (canvas.height - height) / 2);
 }
 
 // --- TTimer ---------------------------------------------------------------------------

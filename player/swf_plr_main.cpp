@@ -25,7 +25,6 @@ namespace {
 using C = TCommand;
 
 constexpr UINT kRefreshTimerId = 1;
-constexpr int kZoomStep = 20, kZoomMax = 300;
 constexpr int kZoomInFactor = 80, kZoomOutFactor = 120;
 constexpr DWORD kDesignedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr char kMovieNameText[] = "Orvella Flash Player created by Tarlen RIV Azirazi";
@@ -37,7 +36,7 @@ constexpr int kDesignedPanelWidth = 650;
 constexpr int kButtonTop = 69;
 constexpr int kDetailsLeft = skin::kLeftWidth + skin::kControlsWidth + skin::kSeparatorWidth;
 constexpr int kDetailsNameTop = 14, kDetailsNameHeight = 28;  // room for two lines
-constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 90;
+constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 88;
 
 COLORREF ColorRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -90,7 +89,26 @@ HMENU BuildMenu(const TMenuEntry& menu, const TMenuView& view, bool menuBar) {
 
 }  // namespace
 
-std::unique_ptr<TPlayerControl> CreatePlayerControl() { return std::make_unique<TPlayerControl>(); }
+std::unique_ptr<TPlayerControl> CreatePlayerControl() {
+    auto control = std::make_unique<TPlayerControl>();
+    control->SetFrameNum(-1);
+    control->SetPlaying(false);
+    control->SetQuality(1);
+    control->SetScaleMode(0);
+    control->SetAlignMode(0);
+    control->SetBackgroundColor(-1);
+    control->SetLoop(false);
+    control->SetWMode(L"Window");
+    control->SetMenu(false);
+    control->SetScale(L"ShowAll");
+    control->SetDeviceFont(false);
+    control->SetEmbedMovie(false);
+    control->SetQuality2(L"High");
+    control->SetAllowScriptAccess(L"always");
+    control->SetMouseInteract(false);
+    control->SetKeybInteract(false);
+    return control;
+}
 
 // --- creation ------------------------------------------------------------------------
 
@@ -129,6 +147,7 @@ TfrmPlr::~TfrmPlr() {
     actions_.SetOnChange({});
     image_.Close();
     plr_.reset();
+    app::Application().UnregisterWindow(Handle());
     if (HandleAllocated()) SetMenu(Handle(), nullptr);
     DestroyHandle();
     if (mainMenu_) DestroyMenu(mainMenu_);
@@ -200,7 +219,7 @@ void TfrmPlr::CreateComponents() {
     lblMovieName_.SetText(kMovieNameText);
     btnSoundOff_.Hide();
     progressSlider_.SetRange(0, 0);
-    zoomSlider_.SetRange(0, kZoomMax);
+    zoomSlider_.SetRange(0, kZoomSliderMax);
     pnControls_.SetOnMouseDown([this](ui::TWindow&, ui::TMouseButton button, ui::TShiftState, int x, int) {
         if (button == ui::TMouseButton::mbLeft) pnControlsMouseDown(x);
     });
@@ -225,13 +244,13 @@ void TfrmPlr::BindCommands() {
     });
     actions_.SetHandler(C::ZoomIn, [this, &p] {
         if (pnControls_.Visible())
-            MoveZoomSlider(kZoomStep);
+            MoveZoomSlider(kZoomSliderStep);
         else
             p.Zoom(kZoomInFactor);
     });
     actions_.SetHandler(C::ZoomOut, [this, &p] {
         if (pnControls_.Visible())
-            MoveZoomSlider(-kZoomStep);
+            MoveZoomSlider(-kZoomSliderStep);
         else
             p.Zoom(kZoomOutFactor);
     });
@@ -292,6 +311,9 @@ void TfrmPlr::FormCreate() {
                                                   app::FileNameOf(exePath_).c_str());
     // 5. Tray icon.
     if (s.trayIcon) AddTrayIcon();
+    // 6. Input routing.
+    plr_->SetKeybInteract(s.keyboardToMovie);
+    plr_->SetMouseInteract(s.mouseToMovie);
     // 7. Control panel.
     pnControls_.SetVisible(s.showControlPanel);
     // 9, 10. Menu bar and context menu.
@@ -534,7 +556,7 @@ void TfrmPlr::LayoutControlPanel(int width) {
     btnSoundOn_.SetBounds(620 + shift, 0, skin::kSoundWidth, skin::kSoundHeight);
     btnSoundOff_.SetBounds(620 + shift, 0, skin::kSoundWidth, skin::kSoundHeight);
 
-    const int left = kDetailsLeft + 14, right = width - skin::kRightWidth - 16;
+    const int left = kDetailsLeft + 11, right = width - skin::kRightWidth - 12;
     const int valueLeft = left + kDetailsCaptionWidth, valueWidth = std::max(0, right - valueLeft);
     lblMovieName_.SetBounds(left, kDetailsNameTop, std::max(0, right - left), kDetailsNameHeight);
     TSkinLabel* values[] = {&lblMovieSize_, &lblMovieFrames_, &lblMovieFPS_, &lblMovieFilesize_, &lblMovieVer_,
@@ -613,6 +635,7 @@ bool TfrmPlr::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_DESTROY:
         tmrRefresher_.SetEnabled(false);
         FormDestroy();
+        app::Application().UnregisterWindow(Handle());
         return false;
     case kTrayCallbackMessage:
         HandleTrayCallback(Handle(), lParam, contextMenuShown_ ? popupMenu_ : nullptr);

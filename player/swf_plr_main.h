@@ -15,7 +15,7 @@
 
 #include "app/PlayerSettings.h"
 #include "app/win32/ui/Window.h"
-#include "flashhost/FlashPlayerControl.h"
+#include "flashhost/zvSWFPlayer2.h"
 #include "player/MovieCommands.h"
 #include "player/SkinControls.h"
 #include "player/ZoomNavigator.h"
@@ -23,7 +23,7 @@
 
 namespace player {
 
-using TPlayerControl = TFlashPlayerControl;
+using TPlayerControl = TzvSWFPlayer2;
 
 // A rectangle in twips, as the runtime's zoom takes it.
 struct TTwipsRect {
@@ -117,7 +117,8 @@ private:
     HICON trayIcon_ = nullptr;  // the executable's own icon when the application has none
 };
 
-// The Flash control the window places; the one function that makes it.
+// The Flash control the window places, with its designed properties; the one
+// function that makes it.
 std::unique_ptr<TPlayerControl> CreatePlayerControl();
 
 }  // namespace player

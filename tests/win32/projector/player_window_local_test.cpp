@@ -1,5 +1,6 @@
 // The player window made in this process from a settings record: its menu bar and
-// context menu (Wine keeps menus per process, so they cannot be read from outside).
+// context menu (Wine keeps menus per process, so they cannot be read from outside),
+// the zoom commands with the control panel and dragging by the client area.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ std::vector<std::string> Captions(const std::vector<TItem>& items) {
     return captions;
 }
 
-class PlayerMenus : public ::testing::Test {
+class PlayerWindowLocal : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { app::Application().Initialize(GetModuleHandleA(nullptr)); }
 
@@ -50,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(PlayerMenus, CommandMaskHidesEntriesAndEmptyGroups) {
+TEST_F(PlayerWindowLocal, CommandMaskHidesEntriesAndEmptyGroups) {
     struct Case {
         uint16_t mask;
         std::vector<std::vector<std::string>> groups;  // caption, then its items
@@ -78,7 +79,7 @@ TEST_F(PlayerMenus, CommandMaskHidesEntriesAndEmptyGroups) {
     }
 }
 
-TEST_F(PlayerMenus, ContextMenuAndCheckMarks) {
+TEST_F(PlayerWindowLocal, ContextMenuAndCheckMarks) {
     app::TPlayerSettings settings = Settings(0x3FFF);
     settings.loop = true;
     player::TfrmPlr window(settings, "");
@@ -103,11 +104,40 @@ TEST_F(PlayerMenus, ContextMenuAndCheckMarks) {
               (std::vector<TItem>{{"Low", true, {}}, {"Medium", false, {}}, {"High Quality", false, {}}}));
 }
 
-TEST_F(PlayerMenus, WithoutMenuSettingsThereAreNone) {
+TEST_F(PlayerWindowLocal, WithoutMenuSettingsThereAreNone) {
     player::TfrmPlr window(app::TPlayerSettings{}, "");
     EXPECT_EQ(GetMenu(window.Handle()), nullptr);
     EXPECT_EQ(window.plr().PopupMenu(), nullptr);
     EXPECT_EQ(window.pnControls().PopupMenu(), nullptr);
+}
+
+TEST_F(PlayerWindowLocal, ZoomCommandsMoveTheZoomSliderWithinItsRangeWhenThePanelShows) {
+    app::TPlayerSettings settings = Settings(0);  // hidden commands still run from code and buttons
+    settings.showControlPanel = true;
+    player::TfrmPlr window(settings, "");
+    auto run = [&](player::TCommand command) {
+        SendMessageA(window.Handle(), WM_COMMAND, player::ids::MenuId(command), 0);
+        return window.zoom_slider().Position();
+    };
+    EXPECT_EQ(run(player::TCommand::ZoomIn), 20);
+    EXPECT_EQ(run(player::TCommand::ZoomIn), 40);
+    EXPECT_EQ(run(player::TCommand::ZoomOut), 20);
+    for (int i = 0; i < 20; ++i) run(player::TCommand::ZoomIn);
+    EXPECT_EQ(window.zoom_slider().Position(), 300);
+    EXPECT_EQ(run(player::TCommand::ZoomAll), 0);
+    EXPECT_EQ(run(player::TCommand::ZoomOut), 0);
+}
+
+TEST_F(PlayerWindowLocal, DraggingByTheClientAreaTurnsItIntoCaption) {
+    for (bool drag : {false, true}) {
+        app::TPlayerSettings settings;
+        settings.dragByClientArea = drag;
+        player::TfrmPlr window(settings, "");
+        POINT inside{100, 100};
+        ClientToScreen(window.Handle(), &inside);
+        const LRESULT hit = SendMessageA(window.Handle(), WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y));
+        EXPECT_EQ(hit, drag ? HTCAPTION : HTCLIENT) << drag;
+    }
 }
 
 }  // namespace
