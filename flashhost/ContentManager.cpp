@@ -270,9 +270,7 @@ HRESULT TContentManager::ResolveURL(IMoniker* context, LPCWSTR url, IMoniker** m
     *moniker = nullptr;
     const std::string requested = Ansi(url);
     Debug("TContentManager.CreateURLMoniker: " + requested);
-    if (HasStream(requested)) {
-        return Hand(NewContentMoniker(*this, requested), moniker);
-    }
+    if (HasStream(requested)) return Hand(NewContentMoniker(*this, requested), moniker);
     std::string relativePart;
     if (TContentClient* control = ControlOf(requested, relativePart)) {
         if (ComPtr<IMoniker> served = MonikerFromHandler(*control, requested, relativePart))

@@ -7,12 +7,15 @@
 #include <ole2.h>
 #include <urlmon.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "flashhost/ContentManager.h"
 #include "flashhost/MemoryURL.h"
+#include "flashhost/StreamAdapters.h"
 #include "tests/flashhost/MovieFixtures.h"
 #include "tests/win32/flashhost/FixtureModule.h"
 #include "tests/win32/flashhost/HostedControl.h"
@@ -246,6 +249,42 @@ TEST_F(ContentMonikers, LayersLoadTheirOwnPaths) {
     EXPECT_EQ(IdOf(client.layers[3].second), 2);
     EXPECT_EQ(IdOf(client.layers[0].second), -1);  // the reset URL first
     EXPECT_TRUE(client.movies.empty());
+}
+
+TEST(ContentStreams, AdaptersReadOnceCopyWithinTheCountAndOfferNothingElse) {
+    Bytes bytes(3 * 1048576 / 2);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 13);
+    const ComPtr<IStream> stream = ContentStream(bytes);
+    EXPECT_EQ(stream->CopyTo(nullptr, ULARGE_INTEGER{{10, 0}}, nullptr, nullptr), STG_E_INVALIDPOINTER);
+
+    ComPtr<IStream> target;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, target.Receive()), S_OK);
+    ULARGE_INTEGER read{}, written{};
+    read.QuadPart = written.QuadPart = 99;
+    EXPECT_EQ(stream->CopyTo(target.Get(), ULARGE_INTEGER{{1048576 + 5, 0}}, &read, &written), S_OK);
+    EXPECT_EQ(read.QuadPart, 1048576u + 5);
+    EXPECT_EQ(written.QuadPart, 1048576u + 5);
+    Bytes rest(bytes.size());
+    ULONG got = 0;
+    EXPECT_EQ(stream->Read(rest.data(), ULONG(rest.size()), &got), S_OK);
+    EXPECT_EQ(got, bytes.size() - 1048576 - 5);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.begin() + got, bytes.begin() + 1048576 + 5));
+    EXPECT_EQ(stream->Read(rest.data(), 1, &got), S_OK);
+    EXPECT_EQ(got, 0u);
+
+    ULONG wrote = 7;
+    EXPECT_EQ(stream->Write(bytes.data(), 1, &wrote), S_FALSE);
+    EXPECT_EQ(wrote, 0u);
+    EXPECT_EQ(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr), E_NOTIMPL);
+    STATSTG status;
+    std::memset(&status, 0xAB, sizeof status);
+    EXPECT_EQ(stream->Stat(&status, STATFLAG_NONAME), E_NOTIMPL);
+    EXPECT_EQ(status.cbSize.QuadPart, 0u);
+    ComPtr<IStream> clone;
+    EXPECT_EQ(stream->Clone(clone.Receive()), E_NOTIMPL);
+
+    const ComPtr<ISequentialStream> empty = TISequentialStreamImplBasedOnTStream::Create(std::nullopt);
+    EXPECT_EQ(empty->Read(rest.data(), 1, &got), S_FALSE);
 }
 
 // --- through the runtime ------------------------------------------------------------------------

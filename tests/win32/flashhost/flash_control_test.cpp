@@ -758,6 +758,9 @@ TEST_F(FlashControl, ReflectedMessagesAndResizingReachTheRuntimeTheHostsWay) {
     SendMessageA(control.Handle(), 0xBC05, 0, 0);
     EXPECT_TRUE(log.Saw(0x2005));
     EXPECT_FALSE(log.Saw(0xBC05));
+    // A reflected key the runtime's accelerators do not take goes on the same way.
+    SendMessageA(control.Handle(), 0xBC00 + WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(log.Saw(0x2000 + WM_KEYDOWN));
 
     // A new size is offered to the runtime in HIMETRIC; WM_SIZE itself stays with the control,
     // which activates the runtime again at its new bounds.
