@@ -1,7 +1,6 @@
 #include "player/swf_plr_main.h"
 
 #include <shellapi.h>
-#include <windowsx.h>
 
 #include <algorithm>
 
@@ -36,7 +35,7 @@ constexpr int kDesignedPanelWidth = 650;
 constexpr int kButtonTop = 69;
 constexpr int kDetailsLeft = skin::kLeftWidth + skin::kControlsWidth + skin::kSeparatorWidth;
 constexpr int kDetailsNameTop = 14, kDetailsNameHeight = 28;  // room for two lines
-constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 88;
+constexpr int kDetailsRowTop = 42, kDetailsRowHeight = 12, kDetailsCaptionWidth = 94;
 
 COLORREF ColorRefOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -48,11 +47,11 @@ TSkinButton::TPictures Sound(bool on) {
     return [on](TButtonState state) { return SoundButton(on, state); };
 }
 
-HFONT MakeFont(int weight) {
+HFONT MakeFont() {
     const HDC screen = GetDC(nullptr);
     const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, "MS Shell Dlg 2");
 }
 
@@ -115,8 +114,7 @@ std::unique_ptr<TPlayerControl> CreatePlayerControl() {
 TfrmPlr::TfrmPlr(const app::TPlayerSettings& settings, const std::string& exePath)
     : settings_(settings),
       exePath_(exePath),
-      font_(MakeFont(FW_NORMAL)),
-      boldFont_(MakeFont(FW_BOLD)),
+      font_(MakeFont()),
       btnRewind_(pnControls_, Transport(TGlyph::Rewind)),
       btnBack_(pnControls_, Transport(TGlyph::Back)),
       btnStop_(pnControls_, Transport(TGlyph::Stop)),
@@ -154,7 +152,6 @@ TfrmPlr::~TfrmPlr() {
     if (popupMenu_) DestroyMenu(popupMenu_);
     if (trayIcon_) DestroyIcon(trayIcon_);
     DeleteObject(font_);
-    DeleteObject(boldFont_);
 }
 
 ui::TWindowClass TfrmPlr::WindowClass() const {
@@ -215,7 +212,6 @@ void TfrmPlr::CreateComponents() {
         captionLabels_[row]->SetText(captions[row]);
         captionLabels_[row]->Create(ids::CaptionLabels + static_cast<int>(row));
     }
-    lblMovieName_.SetFont(boldFont_);
     lblMovieName_.SetText(kMovieNameText);
     btnSoundOff_.Hide();
     progressSlider_.SetRange(0, 0);
@@ -500,6 +496,11 @@ void TfrmPlr::actAboutExecute() {
 
 void TfrmPlr::RebuildMenus() {
     if (!HandleAllocated()) return;
+    if (inMenuLoop_) {
+        menusStale_ = true;
+        return;
+    }
+    menusStale_ = false;
     const TMenuView view{actions_, qualityVisible_};
     const HMENU oldMain = mainMenu_, oldPopup = popupMenu_;
     mainMenu_ = BuildMenu(MainMenu(), view, true);
@@ -510,6 +511,17 @@ void TfrmPlr::RebuildMenus() {
     pnControls_.SetPopupMenu(context);
     if (oldMain) DestroyMenu(oldMain);
     if (oldPopup) DestroyMenu(oldPopup);
+}
+
+// The menu about to open shows the commands' checks as they are now, also while the
+// rebuild waits for the menu loop to end.
+void TfrmPlr::RefreshCheckMarks(HMENU menu) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        const int id = static_cast<int>(GetMenuItemID(menu, i));
+        if (id < ids::kCommandBase || id >= ids::kCommandBase + int(kCommandCount)) continue;
+        const bool checked = actions_.Checked(static_cast<C>(id - ids::kCommandBase));
+        CheckMenuItem(menu, i, MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 // --- window handlers ---------------------------------------------------------------------
@@ -623,7 +635,15 @@ bool TfrmPlr::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         result = 0;
         return true;
     }
-    case WM_INITMENUPOPUP: ActionList1Update(); return false;
+    case WM_INITMENUPOPUP:
+        ActionList1Update();
+        RefreshCheckMarks(reinterpret_cast<HMENU>(wParam));
+        return false;
+    case WM_ENTERMENULOOP: inMenuLoop_ = true; return false;
+    case WM_EXITMENULOOP:
+        inMenuLoop_ = false;
+        if (menusStale_) RebuildMenus();
+        return false;
     case WM_SIZE: FormResize(); return false;
     case WM_SHOWWINDOW:
         if (wParam) FormShow();

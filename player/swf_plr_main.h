@@ -77,6 +77,7 @@ private:
     void ZoomRectFromSelection();
     void LayoutControlPanel(int width);
     void RebuildMenus();
+    void RefreshCheckMarks(HMENU menu);
     void StartWindowMove();
     void plrMouseDown();
     void pnControlsMouseDown(int x);
@@ -89,11 +90,13 @@ private:
     const app::TPlayerSettings settings_;
     const std::string exePath_;
     HANDLE singleInstanceGuard_ = nullptr;
-    HFONT font_ = nullptr, boldFont_ = nullptr;
+    HFONT font_ = nullptr;
 
     TActionList actions_;
     bool qualityVisible_ = true;
     bool menuBarShown_ = false, contextMenuShown_ = false;
+    // A menu that is open is not destroyed under the user: rebuilding waits until it closes.
+    bool inMenuLoop_ = false, menusStale_ = false;
     HMENU mainMenu_ = nullptr, popupMenu_ = nullptr;
 
     ui::TWindow pnPlayer_;

@@ -51,9 +51,9 @@ TPlacement PlaceWindow(const TPlacementInput& in) {
         return result;
     case 2: result.maximised = true; return result;
     case 3:
-        if (in.controlPanelVisible) {
-            result.playerMinWidth = true;
-        } else {
+        // With the panel the window keeps its designed width (and so its minimum);
+        // without it the record's width applies and the minimum goes.
+        if (!in.controlPanelVisible) {
             result.removeMinWidths = true;
             box.width = in.sizeWidth;
         }

@@ -33,11 +33,8 @@ struct TPlacement {
     TBox window;
     bool maximised = false;        // size mode 2: no border, maximised
     bool removeMinWidths = false;  // size mode 3 without the control panel
-    bool playerMinWidth = false;   // size mode 3 with the panel: the player panel keeps 650 pixels
     bool operator==(const TPlacement&) const = default;
 };
-
-constexpr int32_t kPlayerMinWidth = 650;
 
 TPlacement PlaceWindow(const TPlacementInput& input);
 

@@ -49,7 +49,6 @@ TEST(PlayerPlacement, SizeModes) {
     in.controlPanelVisible = true;  // panel: the designed width stays
     placed = PlaceWindow(in);
     EXPECT_EQ(placed.window, (TBox{362, 264, 300, 240}));
-    EXPECT_TRUE(placed.playerMinWidth);
     EXPECT_FALSE(placed.removeMinWidths);
 
     in.rememberPosition = true;  // size mode 1 fills the screen above the taskbar whatever was saved

@@ -104,6 +104,22 @@ TEST_F(PlayerWindowLocal, ContextMenuAndCheckMarks) {
               (std::vector<TItem>{{"Low", true, {}}, {"Medium", false, {}}, {"High Quality", false, {}}}));
 }
 
+// A command state changing while a menu is open (the movie stopping, say) must not
+// destroy the menu under the user; the menus follow once it closes.
+TEST_F(PlayerWindowLocal, OpenMenusAreRebuiltOnlyAfterTheyClose) {
+    player::TfrmPlr window(Settings(0x3FFF), "");
+    const HMENU open = window.plr().PopupMenu();
+    SendMessageA(window.Handle(), WM_ENTERMENULOOP, TRUE, 0);
+    SendMessageA(window.Handle(), WM_COMMAND, player::ids::MenuId(player::TCommand::Loop), 0);
+    EXPECT_EQ(window.plr().PopupMenu(), open);
+    EXPECT_TRUE(IsMenu(open));
+    SendMessageA(window.Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(open), 0);
+    EXPECT_TRUE(Items(open)[7].checked);  // the open menu still shows the new check
+    SendMessageA(window.Handle(), WM_EXITMENULOOP, TRUE, 0);
+    EXPECT_NE(window.plr().PopupMenu(), open);
+    EXPECT_TRUE(Items(window.plr().PopupMenu())[7].checked);
+}
+
 TEST_F(PlayerWindowLocal, WithoutMenuSettingsThereAreNone) {
     player::TfrmPlr window(app::TPlayerSettings{}, "");
     EXPECT_EQ(GetMenu(window.Handle()), nullptr);

@@ -154,7 +154,7 @@ TEST_F(PlayerWindow, SettingsRecordsShapeTheWindow) {
         {"zero", "{}", "Tarlen Flash Player", false, false, designed, {0, 0}, true, false, std::nullopt},
         {"full",
          R"({"title": "Full", "showControlPanel": true, "mainMenu": true, "contextMenu": true, "commandMask": 16383,
-             "positionMode": 4})",
+             "positionMode": 4, "alwaysOnTop": true, "hideTaskbarButton": true})",
          "Full", true, true, designed,
          {(screenWidth - designed.cx) / 2, (screenHeight - designed.cy) / 2}, true, false,
          SIZE{ids::kDesignedClientWidth, ids::kDesignedClientHeight}},
@@ -214,6 +214,12 @@ TEST_F(PlayerWindow, DetailsPanelShowsTheMoviesValues) {
         for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(player.Text(values[i]), c.details[i]) << i;
         const char* captions[] = {"Actual size:", "Frames:", "FPS:", "File size:", "Flash version:", "ZLib compressed:"};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(player.Text(ids::CaptionLabels + i), captions[i]);
+        // Always on top and the hidden taskbar button (the application window carries it).
+        const bool full = c.name == "full";
+        EXPECT_EQ((GetWindowLongA(player.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, full);
+        const HWND application = FindWindowOf(player.process.Id(), "TApplication", nullptr, true);
+        ASSERT_NE(application, nullptr);
+        EXPECT_EQ(IsWindowVisible(application) != FALSE, !full);
         EXPECT_EQ(ClosePlayerAndWait(player.process), 0u);
     }
 }
