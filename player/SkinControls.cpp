@@ -224,28 +224,6 @@ void TSkinLabel::DrawOverlay(HDC dc) const {
     SelectObject(dc, previous);
 }
 
-// --- TImagePanel ----------------------------------------------------------------------
-
-TImagePanel::TImagePanel(TSkinPanel& panel, uint32_t backgroundRgb) : TSkinControl(panel), background_(backgroundRgb) {}
-
-void TImagePanel::SetPicture(TPicture picture) {
-    picture_ = std::move(picture);
-    Invalidate();
-}
-
-void TImagePanel::Compose(TPicture& canvas) const {
-    Fill(canvas, RoundRect(-1, -1, canvas.width + 1.0f, canvas.height + 1.0f, 0), Solid(Rgb(background_)));
-    if (picture_.width == 0 || picture_.height == 0 || canvas.width == 0 || canvas.height == 0) return;
-    const double scale = std::min(double(canvas.width) / picture_.width, double(canvas.height) / picture_.height);
-    const int width = std::max(1, int(picture_.width * scale)), height = std::max(1, int(picture_.height * scale));
-    TPicture fitted(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            fitted.At(x, y) = picture_.At(std::min(picture_.width - 1, int(x / scale)),
-                                          std::min(picture_.height - 1, int(y / scale)));
-    DrawOver(canvas, fitted, (canvas.width - width) / 2, (canvas.height - height) / 2);
-}
-
 // --- TTimer ---------------------------------------------------------------------------
 
 void TTimer::SetEnabled(bool enabled) {

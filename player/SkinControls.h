@@ -1,7 +1,7 @@
 // The skinned controls of the control panel, on the program's window base: a panel
 // that paints the skin's background, and children that draw themselves over their
 // part of it (buttons with normal, hover and pressed pictures, horizontal sliders,
-// labels, an image panel). Every child composes its picture in memory and puts it on
+// labels). Every child composes its picture in memory and puts it on
 // the screen in one copy, so nothing flickers.
 #pragma once
 
@@ -127,21 +127,6 @@ protected:
 private:
     COLORREF colour_;
     UINT format_;
-};
-
-// A picture shown centred and scaled to fit over a background colour.
-class TImagePanel : public TSkinControl {
-public:
-    TImagePanel(TSkinPanel& panel, uint32_t backgroundRgb);
-    void SetPicture(TPicture picture);
-    const TPicture& Picture() const { return picture_; }
-
-protected:
-    void Compose(TPicture& canvas) const override;
-
-private:
-    uint32_t background_;
-    TPicture picture_;
 };
 
 // A window timer of a window object: while enabled, its handler runs on every tick.

@@ -8,11 +8,14 @@
 #include "app/win32/Application.h"
 #include "flashhost/FlashOCXCodeProvider.h"
 #include "flashhost/FlashRuntimeInterface.h"
-#include "player/WindowPosition.h"
+#include "player/TrayIcon.h"
+#include "player/rv_utils.h"
+#include "player/swf_plr_about.h"
 #include "player/core/DetailsText.h"
 #include "player/core/PlayerMenus.h"
 #include "player/core/PlayerPlacement.h"
 #include "player/core/PlayerWindowIds.h"
+#include "player/core/TrayIconText.h"
 
 namespace player {
 
@@ -21,7 +24,6 @@ namespace {
 using C = TCommand;
 
 constexpr UINT kRefreshTimerId = 1;
-constexpr int kZoomStep = 20, kZoomMax = 300;
 constexpr int kZoomInFactor = 80, kZoomOutFactor = 120;
 constexpr DWORD kDesignedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr char kMovieNameText[] = "Orvella Flash Player created by Tarlen RIV Azirazi";
@@ -124,7 +126,6 @@ TfrmPlr::TfrmPlr(const app::TPlayerSettings& settings, const std::string& exePat
       btnSoundOff_(pnControls_, Sound(false)),
       progressSlider_(pnControls_),
       zoomSlider_(pnControls_),
-      image_(pnControls_, skin::kThumbnailBackground),
       lblMovieName_(pnControls_, ColorRefOf(skin::kNameText), DT_LEFT | DT_WORDBREAK),
       lblMovieSize_(pnControls_, ColorRefOf(skin::kValueText)),
       lblMovieFrames_(pnControls_, ColorRefOf(skin::kValueText)),
@@ -132,7 +133,8 @@ TfrmPlr::TfrmPlr(const app::TPlayerSettings& settings, const std::string& exePat
       lblMovieFilesize_(pnControls_, ColorRefOf(skin::kValueText)),
       lblMovieVer_(pnControls_, ColorRefOf(skin::kValueText)),
       lblMovieCompressed_(pnControls_, ColorRefOf(skin::kValueText)),
-      tmrRefresher_(kRefreshTimerId, ids::kRefreshInterval, [this] { tmrRefresherTimer(); }) {
+      tmrRefresher_(kRefreshTimerId, ids::kRefreshInterval, [this] { tmrRefresherTimer(); }),
+      movieCommands_(app::FolderOf(exePath)) {
     CreateComponents();
     BindCommands();
     FormCreate();
@@ -141,13 +143,14 @@ TfrmPlr::TfrmPlr(const app::TPlayerSettings& settings, const std::string& exePat
 TfrmPlr::~TfrmPlr() {
     tmrRefresher_.SetEnabled(false);
     actions_.SetOnChange({});
-    if (capture_) DeleteObject(capture_);
+    image_.Close();
     plr_.reset();
     app::Application().UnregisterWindow(Handle());
     if (HandleAllocated()) SetMenu(Handle(), nullptr);
     DestroyHandle();
     if (mainMenu_) DestroyMenu(mainMenu_);
     if (popupMenu_) DestroyMenu(popupMenu_);
+    if (trayIcon_) DestroyIcon(trayIcon_);
     DeleteObject(font_);
 }
 
@@ -188,7 +191,7 @@ void TfrmPlr::CreateComponents() {
         {&btnPause_, ids::Pause},         {&btnForward_, ids::Forward},
         {&btnEnd_, ids::End},             {&btnSoundOn_, ids::SoundOn},
         {&btnSoundOff_, ids::SoundOff},   {&progressSlider_, ids::ProgressSlider},
-        {&zoomSlider_, ids::ZoomSlider},  {&image_, ids::Thumbnail},
+        {&zoomSlider_, ids::ZoomSlider},
         {&lblMovieName_, ids::MovieName}, {&lblMovieFrames_, ids::MovieFrames},
         {&lblMovieFPS_, ids::MovieFps},   {&lblMovieSize_, ids::MovieSize},
         {&lblMovieFilesize_, ids::MovieFilesize}, {&lblMovieVer_, ids::MovieVer},
@@ -198,6 +201,10 @@ void TfrmPlr::CreateComponents() {
         control->SetFont(font_);
         control->Create(id);
     }
+    // 8. The navigator, whose two layers it draws itself.
+    image_.SetParent(pnControls_);
+    image_.CreateHandle();
+    SetWindowLongPtrA(image_.Handle(), GWLP_ID, ids::Thumbnail);
     const char* captions[] = {"Actual size:", "Frames:", "FPS:", "File size:", "Flash version:", "ZLib compressed:"};
     for (size_t row = 0; row < captionLabels_.size(); ++row) {
         captionLabels_[row] = std::make_unique<TSkinLabel>(pnControls_, ColorRefOf(skin::kCaptionText));
@@ -208,7 +215,7 @@ void TfrmPlr::CreateComponents() {
     lblMovieName_.SetText(kMovieNameText);
     btnSoundOff_.Hide();
     progressSlider_.SetRange(0, 0);
-    zoomSlider_.SetRange(0, kZoomMax);
+    zoomSlider_.SetRange(0, kZoomSliderMax);
     pnControls_.SetOnMouseDown([this](ui::TWindow&, ui::TMouseButton button, ui::TShiftState, int x, int) {
         if (button == ui::TMouseButton::mbLeft) pnControlsMouseDown(x);
     });
@@ -216,6 +223,13 @@ void TfrmPlr::CreateComponents() {
         if (button == ui::TMouseButton::mbLeft) plrMouseDown();
     });
     progressSlider_.SetOnChange([this] { ProgressSliderChange(); });
+    plr_->SetOnFSCommand([this](TFlashPlayerControl&, const std::wstring& command, const std::wstring& args) {
+        plrFSCommand(command, args);
+    });
+    plr_->SetOnLoadExternalResource(
+        [this](TFlashPlayerControl&, const std::string& url, std::vector<uint8_t>& stream) {
+            plrLoadExternalResource(url, stream);
+        });
 }
 
 void TfrmPlr::BindCommands() {
@@ -226,13 +240,13 @@ void TfrmPlr::BindCommands() {
     });
     actions_.SetHandler(C::ZoomIn, [this, &p] {
         if (pnControls_.Visible())
-            MoveZoomSlider(kZoomStep);
+            MoveZoomSlider(kZoomSliderStep);
         else
             p.Zoom(kZoomInFactor);
     });
     actions_.SetHandler(C::ZoomOut, [this, &p] {
         if (pnControls_.Visible())
-            MoveZoomSlider(-kZoomStep);
+            MoveZoomSlider(-kZoomSliderStep);
         else
             p.Zoom(kZoomOutFactor);
     });
@@ -261,6 +275,7 @@ void TfrmPlr::BindCommands() {
         p.StopPlay();
     });
     actions_.SetHandler(C::End, [&p] { p.GotoFrame(p.TotalFrames()); });
+    actions_.SetHandler(C::About, [this] { actAboutExecute(); });
 
     const std::pair<TSkinButton*, C> buttons[] = {
         {&btnRewind_, C::Rewind}, {&btnBack_, C::Back},       {&btnStop_, C::Stop},  {&btnPlay_, C::Play},
@@ -290,6 +305,8 @@ void TfrmPlr::FormCreate() {
     if (s.singleInstance)
         singleInstanceGuard_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kGuardSize,
                                                   app::FileNameOf(exePath_).c_str());
+    // 5. Tray icon.
+    if (s.trayIcon) AddTrayIcon();
     // 6. Input routing.
     plr_->SetKeybInteract(s.keyboardToMovie);
     plr_->SetMouseInteract(s.mouseToMovie);
@@ -324,8 +341,7 @@ void TfrmPlr::FormCreate() {
     // 18. Movie rectangles.
     fullMovieRect_ = {0, 0, plr_->MovieWidth() * 20, plr_->MovieHeight() * 20};
     zoomRect_ = fullMovieRect_;
-    // 19. Capture bitmap.
-    ResizeCaptureBitmap();
+    // 19. Capture bitmap: the navigator's, sized with the Flash control in FormResize.
     // 20. Movie name.
     if (!s.movieName.empty()) lblMovieName_.SetText(s.movieName);
     // 21. Details.
@@ -351,9 +367,9 @@ void TfrmPlr::ApplyPlacement() {
     in.sizeHeight = s.windowHeight;
     in.rememberPosition = s.rememberPosition;
     if (s.rememberPosition) {
-        const TSavedPosition saved = LoadSavedPosition();
-        in.savedLeft = saved.left;
-        in.savedTop = saved.top;
+        const TSavedPosition saved = LoadSavedPosition(exePath_);
+        in.savedLeft = saved.Left;
+        in.savedTop = saved.Top;
     }
     in.controlPanelVisible = pnControls_.Visible();
     in.screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -389,7 +405,7 @@ void TfrmPlr::FillDetails() {
 
 void TfrmPlr::tmrRefresherTimer() {
     TPlayerControl& p = *plr_;
-    if (pnControls_.Visible() && navigatorRefresh_) navigatorRefresh_();
+    if (pnControls_.Visible()) RefreshNavigator();
     const long frame = p.FrameNum(), total = p.TotalFrames();
     lblMovieFrames_.SetText(FrameCounterText(frame + 1, total));
     SetProgressSilently([&] { progressSlider_.SetPosition(frame); });
@@ -423,7 +439,57 @@ void TfrmPlr::ProgressSliderChange() { plr_->SetFrameNum(progressSlider_.Positio
 
 void TfrmPlr::MoveZoomSlider(int delta) {
     zoomSlider_.SetPosition(zoomSlider_.Position() + delta);
-    if (zoomRecompute_) zoomRecompute_();
+    ZoomRectFromSelection();
+}
+
+// --- the zoom navigator ----------------------------------------------------------------
+
+// The whole movie is painted into the capture, then the view goes back to the part the
+// selection stands for (or to the runtime's own show-all when that is the whole movie).
+void TfrmPlr::RefreshNavigator() {
+    TPlayerControl& p = *plr_;
+    p.SetZoomRect(fullMovieRect_.left, fullMovieRect_.top, fullMovieRect_.right, fullMovieRect_.bottom);
+    const HWND control = p.Handle();
+    image_.Refresh([control](HDC dc) { PaintWindowInto(control, dc); }, zoomSlider_.Position());
+    ZoomRectFromSelection();
+    if (zoomRect_ == fullMovieRect_) {
+        if (p.HandleAllocated()) SendMessageA(p.Handle(), WM_COMMAND, flashrt::kCommandShowAll, 0);
+    } else {
+        p.SetZoomRect(zoomRect_.left, zoomRect_.top, zoomRect_.right, zoomRect_.bottom);
+    }
+}
+
+// Without a thumbnail (nothing captured yet, or a minimised window) the rectangle stays.
+void TfrmPlr::ZoomRectFromSelection() {
+    const TIntRect full{fullMovieRect_.left, fullMovieRect_.top, fullMovieRect_.right, fullMovieRect_.bottom};
+    if (const auto zoom = image_.ZoomRect(full)) zoomRect_ = {zoom->Left, zoom->Top, zoom->Right, zoom->Bottom};
+}
+
+// --- movie commands, tray icon, about box ------------------------------------------------
+
+void TfrmPlr::SetShellOpenFunction(TShellOpenFunction shellOpen) {
+    movieCommands_ = TMovieCommands(app::FolderOf(exePath_), std::move(shellOpen));
+}
+
+void TfrmPlr::plrFSCommand(const std::wstring& command, const std::wstring& args) {
+    movieCommands_.FSCommand(Handle(), command, args);
+}
+
+void TfrmPlr::plrLoadExternalResource(const std::string& url, std::vector<uint8_t>& stream) {
+    movieCommands_.LoadExternalResource(url, stream);
+}
+
+// The application's icon (from the icon block), else the executable's own.
+void TfrmPlr::AddTrayIcon() {
+    HICON icon = app::Application().Icon();
+    if (!icon) icon = trayIcon_ = ExtractIconA(app::Application().Instance(), exePath_.c_str(), 0);
+    if (!icon) icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    player::AddTrayIcon(Handle(), icon, MakeTrayIconText(settings_, app::Application().Title()));
+}
+
+void TfrmPlr::actAboutExecute() {
+    TfrmAbout about(settings_, exePath_);
+    about.ShowModal(Handle());
 }
 
 // --- menus -----------------------------------------------------------------------------
@@ -487,7 +553,7 @@ void TfrmPlr::FormResize() {
     plr_->SetBounds(0, 0, width, playerHeight);
     pnControls_.SetBounds(0, height - panelHeight, width, panelHeight);
     LayoutControlPanel(width);
-    ResizeCaptureBitmap();
+    image_.ResizeCapture(plr_->Width(), plr_->Height());
 }
 
 void TfrmPlr::LayoutControlPanel(int width) {
@@ -514,26 +580,23 @@ void TfrmPlr::LayoutControlPanel(int width) {
     }
 }
 
-void TfrmPlr::ResizeCaptureBitmap() {
-    const int width = std::max(1, plr_->Width()), height = std::max(1, plr_->Height());
-    BITMAP current{};
-    if (capture_ && GetObjectA(capture_, sizeof current, &current) && current.bmWidth == width &&
-        current.bmHeight == height)
-        return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP resized = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!resized) return;
-    if (capture_) DeleteObject(capture_);
-    capture_ = resized;
-}
-
 void TfrmPlr::FormCloseQuery() { tmrRefresher_.SetEnabled(false); }
+
+// The glide ends with the window; the tray icon goes whether or not it was added.
+void TfrmPlr::FormDestroy() {
+    image_.Close();
+    RemoveTrayIcon(Handle());
+    if (!settings_.rememberPosition) return;
+    // A minimised window sits far off the screen; its restored place is the one to keep.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    RECT window{};
+    if (IsIconic(Handle()) && GetWindowPlacement(Handle(), &placement))
+        window = placement.rcNormalPosition;
+    else if (!GetWindowRect(Handle(), &window))
+        return;
+    SaveSavedPosition(exePath_, window.left, window.top);
+}
 
 // --- dragging by the client area -------------------------------------------------------
 
@@ -591,8 +654,13 @@ bool TfrmPlr::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_CLOSE: FormCloseQuery(); return false;
     case WM_DESTROY:
         tmrRefresher_.SetEnabled(false);
+        FormDestroy();
         app::Application().UnregisterWindow(Handle());
         return false;
+    case kTrayCallbackMessage:
+        HandleTrayCallback(Handle(), lParam, contextMenuShown_ ? popupMenu_ : nullptr);
+        result = 0;
+        return true;
     case WM_NCHITTEST:
         result = DefaultHandler(message, wParam, lParam);
         if (settings_.dragByClientArea && result == HTCLIENT) result = HTCAPTION;

@@ -16,7 +16,9 @@
 #include "app/PlayerSettings.h"
 #include "app/win32/ui/Window.h"
 #include "flashhost/zvSWFPlayer2.h"
+#include "player/MovieCommands.h"
 #include "player/SkinControls.h"
+#include "player/ZoomNavigator.h"
 #include "player/core/PlayerCommands.h"
 
 namespace player {
@@ -38,17 +40,14 @@ public:
     TPlayerControl& plr() { return *plr_; }
     TSkinPanel& pnControls() { return pnControls_; }
     TActionList& ActionList1() { return actions_; }
-    TImagePanel& image() { return image_; }
+    TZoomNavigator& image() { return image_; }
     TSkinSlider& zoom_slider() { return zoomSlider_; }
     TSkinSlider& ProgressSlider() { return progressSlider_; }
     const TTwipsRect& FullMovieRect() const { return fullMovieRect_; }
     TTwipsRect& ZoomRect() { return zoomRect_; }
-    HBITMAP CaptureBitmap() const { return capture_; }
 
-    // Hooks of the zoom navigator: the refresh at every tick while the panel shows, and
-    // the recomputation of the zoom rectangle after a zoom command moved the slider.
-    void SetNavigatorRefresh(std::function<void()> refresh) { navigatorRefresh_ = std::move(refresh); }
-    void SetZoomRecompute(std::function<void()> recompute) { zoomRecompute_ = std::move(recompute); }
+    // How "exec" and "shellopen" open their file (the shell by default).
+    void SetShellOpenFunction(TShellOpenFunction shellOpen);
 
     // The refresh timer's tick (runs every 333 ms while enabled).
     void tmrRefresherTimer();
@@ -69,6 +68,13 @@ private:
     void FormActivate();
     void FormResize();
     void FormCloseQuery();
+    void FormDestroy();
+    void AddTrayIcon();
+    void actAboutExecute();
+    void plrFSCommand(const std::wstring& command, const std::wstring& args);
+    void plrLoadExternalResource(const std::string& url, std::vector<uint8_t>& stream);
+    void RefreshNavigator();
+    void ZoomRectFromSelection();
     void LayoutControlPanel(int width);
     void RebuildMenus();
     void RefreshCheckMarks(HMENU menu);
@@ -79,7 +85,6 @@ private:
     void ProgressSliderChange();
     void SetProgressSilently(const std::function<void()>& change);
     void MoveZoomSlider(int delta);
-    void ResizeCaptureBitmap();
     int NonClientHeight() const;
 
     const app::TPlayerSettings settings_;
@@ -100,7 +105,7 @@ private:
     TSkinButton btnRewind_, btnBack_, btnStop_, btnPlay_, btnPause_, btnForward_, btnEnd_;
     TSkinButton btnSoundOn_, btnSoundOff_;
     TSkinSlider progressSlider_, zoomSlider_;
-    TImagePanel image_;
+    TZoomNavigator image_;
     TSkinLabel lblMovieName_;
     std::array<std::unique_ptr<TSkinLabel>, 6> captionLabels_;  // Label2, Label3, Label1, Label6, Label4, Label5
     TSkinLabel lblMovieSize_, lblMovieFrames_, lblMovieFPS_, lblMovieFilesize_, lblMovieVer_, lblMovieCompressed_;
@@ -111,9 +116,8 @@ private:
     bool minWidthsRemoved_ = false;
     bool maximiseOnShow_ = false;
     TTwipsRect fullMovieRect_, zoomRect_;
-    HBITMAP capture_ = nullptr;
-
-    std::function<void()> navigatorRefresh_, zoomRecompute_;
+    TMovieCommands movieCommands_;
+    HICON trayIcon_ = nullptr;  // the executable's own icon when the application has none
 };
 
 // The Flash control the window places, with its designed properties; the one

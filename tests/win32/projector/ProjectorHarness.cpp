@@ -1,8 +1,13 @@
 #include "tests/win32/projector/ProjectorHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+
+#include "tools/mkprojector/MkProjector.h"
 
 namespace harness {
 
@@ -85,6 +90,30 @@ DWORD TProcess::WaitForExit(DWORD timeoutMs) const {
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
+}
+
+TRegisteredRuntime::TRegisteredRuntime() : module_(LoadLibraryA(RUNTIME_DLL)) { Call("DllRegisterServer"); }
+
+TRegisteredRuntime::~TRegisteredRuntime() {
+    Call("DllUnregisterServer");
+    if (module_) FreeLibrary(module_);
+}
+
+void TRegisteredRuntime::Call(const char* name) {
+    using TServerCall = HRESULT(WINAPI*)();
+    if (!module_) return;
+    if (auto call = reinterpret_cast<TServerCall>(reinterpret_cast<void*>(GetProcAddress(module_, name)))) call();
+}
+
+std::string BuildProjector(const std::string& folder, const std::string& name, const std::string& settingsJson,
+                           const std::string& moviePath) {
+    const std::string settings = folder + name + ".json", exe = folder + name + ".exe";
+    WriteAll(settings, Bytes(settingsJson.begin(), settingsJson.end()));
+    const char* argv[] = {"mkprojector", "build", "--template", PROJECTOR_EXE, "--movie", moviePath.c_str(),
+                          "--settings", settings.c_str(), "--runtime", RUNTIME_DLL, "-o", exe.c_str()};
+    std::ostringstream out, err;
+    EXPECT_EQ(mkprojector::Run(int(std::size(argv)), argv, out, err), 0) << err.str();
+    return exe;
 }
 
 DWORD ClosePlayerAndWait(const TProcess& process) {

@@ -47,6 +47,24 @@ private:
     bool started_ = false;
 };
 
+// The reference runtime registered while the object lives, the way an installer does.
+class TRegisteredRuntime {
+public:
+    TRegisteredRuntime();
+    ~TRegisteredRuntime();
+    TRegisteredRuntime(const TRegisteredRuntime&) = delete;
+    TRegisteredRuntime& operator=(const TRegisteredRuntime&) = delete;
+
+private:
+    void Call(const char* name);
+    HMODULE module_;
+};
+
+// `folder`<name>.exe: a projector of the movie file `moviePath` with the settings JSON and
+// the reference runtime embedded (mkprojector build).
+std::string BuildProjector(const std::string& folder, const std::string& name, const std::string& settingsJson,
+                           const std::string& moviePath);
+
 // Waits for the process's player window, closes it as a user would and returns the
 // exit code (STILL_ACTIVE when the window never showed or the process did not end).
 DWORD ClosePlayerAndWait(const TProcess& process);

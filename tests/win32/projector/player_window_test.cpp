@@ -28,25 +28,6 @@ const std::string kHello = kCorpus + "/open-flash-db-movies/hello-world/main.swf
 constexpr DWORD kDesignedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD kTick = 1500;  // a few refresh ticks
 
-using TServerCall = HRESULT(WINAPI*)();
-
-// The reference runtime registered for the whole suite, the way an installer does.
-class TRegisteredRuntime {
-public:
-    TRegisteredRuntime() : module_(LoadLibraryA(RUNTIME_DLL)) { Call("DllRegisterServer"); }
-    ~TRegisteredRuntime() {
-        Call("DllUnregisterServer");
-        if (module_) FreeLibrary(module_);
-    }
-
-private:
-    void Call(const char* name) {
-        if (!module_) return;
-        if (auto call = reinterpret_cast<TServerCall>(reinterpret_cast<void*>(GetProcAddress(module_, name)))) call();
-    }
-    HMODULE module_;
-};
-
 SIZE DesignedOuterSize(bool withMenu) {
     RECT outer{0, 0, ids::kDesignedClientWidth, ids::kDesignedClientHeight};
     AdjustWindowRectEx(&outer, kDesignedStyle, withMenu, 0);
@@ -128,13 +109,7 @@ protected:
 
     // A projector of `movie` with the settings JSON and the runtime embedded.
     std::string Build(const std::string& name, const std::string& settingsJson, const std::string& movie = kSquare) {
-        const std::string settings = dir_ + name + ".json", exe = dir_ + name + ".exe";
-        WriteAll(settings, Bytes(settingsJson.begin(), settingsJson.end()));
-        const char* argv[] = {"mkprojector", "build", "--template", PROJECTOR_EXE, "--movie", movie.c_str(),
-                              "--settings", settings.c_str(), "--runtime", RUNTIME_DLL, "-o", exe.c_str()};
-        std::ostringstream out, err;
-        EXPECT_EQ(mkprojector::Run(int(std::size(argv)), argv, out, err), 0) << err.str();
-        return exe;
+        return BuildProjector(dir_, name, settingsJson, movie);
     }
 
     std::string dir_;

@@ -1,8 +1,0 @@
-#include "player/WindowPosition.h"
-
-namespace player {
-
-// Nothing is stored yet, so every value reads as not saved.
-TSavedPosition LoadSavedPosition() { return {}; }
-
-}  // namespace player
