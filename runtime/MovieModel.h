@@ -1,5 +1,5 @@
-// What the runtime keeps of a movie: just enough to run its timeline, its common
-// frame actions and its event sounds. Filled by ReadMovie (MovieReader.h).
+// What the runtime keeps of a movie: just enough to run its timeline, its frame
+// scripts and its event sounds. Filled by ReadMovie (MovieReader.h).
 #pragma once
 
 #include <cstdint>
@@ -7,44 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ScriptProgram.h"
+
 namespace flashrt {
 
-// Frame actions the runtime interprets; everything else in a DoAction is dropped
-// when the movie is read.
-enum class TActionKind : uint8_t {
-    Stop,
-    Play,
-    NextFrame,
-    PreviousFrame,
-    GotoFrame,     // Frame
-    GotoLabel,     // Text = label
-    GetURL,        // Text = URL, Target
-    Push,          // Values
-    Pop,
-    ConstantPool,  // Constants
-    StringAdd,
-    GetURL2,       // pops target, then URL
-};
-
-struct TPushValue {
-    enum class TKind : uint8_t { String, Number, Constant, Undefined };
-    TKind Kind = TKind::Undefined;
-    std::string Text;     // String
-    double Number = 0;    // Number (also booleans and integers)
-    uint16_t Index = 0;   // Constant: index into the last ConstantPool
-};
-
-struct TFrameAction {
-    TActionKind Kind = TActionKind::Stop;
-    int32_t Frame = 0;
-    std::string Text;
-    std::string Target;
-    std::vector<TPushValue> Values;
-    std::vector<std::string> Constants;
-};
-
 struct TFrame {
-    std::vector<TFrameAction> Actions;
+    std::vector<TScriptProgramRef> InitScripts;  // DoInitAction, run once before the frame's scripts
+    std::vector<TScriptProgramRef> Scripts;      // DoAction, in file order
     std::vector<uint16_t> SoundStarts;  // ids of event sounds started in this frame
     std::string Label;
 };

@@ -1,9 +1,8 @@
 // The main timeline: which frame shows, whether the clock moves it, and what
-// happens when a frame is entered (its actions run, its event sounds start).
+// happens when a frame is entered (its scripts are queued, its event sounds start).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +10,12 @@
 
 namespace flashrt {
 
-struct TActionEffect;
-
 class TTimelineEvents {
 public:
     virtual ~TTimelineEvents() = default;
     virtual void FrameEntered(int32_t frame) = 0;
-    virtual void FSCommand(const std::string& command, const std::string& args) = 0;
+    // The scripts of the frame just entered, to run once the current script is done.
+    virtual void FrameScripts(const TFrame& frame) = 0;
     virtual void StartSound(const TSoundClip& clip) = 0;
 };
 
@@ -38,16 +36,12 @@ public:
     // One tick of the frame clock: the next frame, or at the end frame 0 when
     // looping and a stop otherwise.
     void Step();
-    // Enters `frame` (clamped to the movie) and runs what it carries.
+    // Enters `frame` (clamped to the movie) and starts what it carries.
     void GoTo(int32_t frame);
-    // Runs the actions of `frame` where the timeline stands, without going there.
-    void CallFrame(int32_t frame);
+    int32_t Clamp(int32_t frame) const;
 
 private:
     void Enter(int32_t frame);
-    // Carries out what actions asked for; a jump is returned rather than taken.
-    std::optional<int32_t> Apply(const std::vector<TActionEffect>& effects);
-    int32_t Clamp(int32_t frame) const;
 
     TTimelineEvents& events_;
     const TMovieModel* movie_ = nullptr;
