@@ -216,20 +216,21 @@ bool TScriptEngine::LeaveBlocks(TFrame& frame) {
         switch (block.Stage) {
         case TBlock::TStage::Try:
             if (pc >= block.Begin && pc < t.TryEnd) return true;
+            // Falling off the try block or jumping over the catch block is a normal end.
             if (t.HasFinally) {
                 block.Stage = TBlock::TStage::Finally;
-                block.ResumePc = pc == t.TryEnd ? block.End : pc;
+                block.ResumePc = pc >= t.TryEnd && pc <= t.CatchEnd ? block.End : pc;
                 frame.Pc = t.CatchEnd;
                 continue;
             }
-            if (pc == t.TryEnd) frame.Pc = block.End;
+            if (pc >= t.TryEnd && pc < t.CatchEnd) frame.Pc = block.End;
             frame.Blocks.pop_back();
             continue;
         case TBlock::TStage::Catch:
             if (pc >= t.TryEnd && pc < t.CatchEnd) return true;
             if (t.HasFinally) {
                 block.Stage = TBlock::TStage::Finally;
-                block.ResumePc = pc == t.CatchEnd ? block.End : pc;
+                block.ResumePc = pc == t.CatchEnd ? block.End : pc;  // jumps out of the catch block go on there
                 frame.Pc = t.CatchEnd;
                 continue;
             }

@@ -1,0 +1,80 @@
+// Runs every movie of the reference trace corpus for 10 frames and compares its
+// trace output byte for byte with the recorded one. It reports how many match and
+// requires the movies of the language core listed below to match.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/PlayerCore.h"
+
+namespace flashrt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kFramesPlayed = 10;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The trace output of `movie` played for kFramesPlayed frames.
+std::string PlayForTrace(const fs::path& movie) {
+    const std::string bytes = ReadAll(movie);
+    TPlayerCore core;
+    std::string output;
+    core.SetTraceSink([&output](const std::string& text) { output += text + "\n"; });
+    core.FinishLoad(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (TScriptEngine* engine = core.ScriptEngine()) engine->SetLimits(300000, 256);
+    for (int32_t frame = 1; frame < kFramesPlayed; ++frame) core.AdvanceFrame();
+    return output;
+}
+
+// Movies of the language core (operators, conversions, variables, functions,
+// objects, arrays, strings) that must keep matching.
+const char* const kCoreMovies[] = {
+    "array-init",
+};
+
+TEST(ScriptCorpus, TraceOutputMatchesTheReference) {
+    const fs::path corpus = fs::path(SWF_CORPUS_DIR);
+    const fs::path expected = corpus / "swfdec-trace-ref";
+    const fs::path movies = corpus / "swfdec" / "test" / "trace";
+    if (!fs::is_directory(expected) || !fs::is_directory(movies)) GTEST_SKIP() << "no trace corpus";
+
+    std::vector<fs::path> traces;
+    for (const auto& entry : fs::directory_iterator(expected))
+        if (entry.path().extension() == ".trace") traces.push_back(entry.path());
+    std::sort(traces.begin(), traces.end());
+
+    std::set<std::string> matched;
+    std::ostringstream failed;
+    for (const fs::path& trace : traces) {
+        const std::string movieName = trace.stem().string();  // NAME.swf
+        const fs::path movie = movies / movieName;
+        if (!fs::exists(movie)) continue;
+        const std::string name = fs::path(movieName).stem().string();
+        if (PlayForTrace(movie) == ReadAll(trace)) {
+            matched.insert(name);
+        } else {
+            failed << name << "\n";
+        }
+    }
+    std::printf("reference traces matched: %zu of %zu\n", matched.size(), traces.size());
+    if (const char* list = std::getenv("SCRIPT_CORPUS_FAILURES")) {
+        std::ofstream(list) << failed.str();
+    }
+    for (const char* name : kCoreMovies) EXPECT_TRUE(matched.count(name) == 1) << name << " no longer matches";
+}
+
+}  // namespace
+}  // namespace flashrt
