@@ -11,6 +11,8 @@ namespace app {
 namespace {
 
 constexpr uint8_t kErroneousHeader[] = {0xFF, 0xD9, 0xFF, 0xD8};
+// Streams of tables only that may precede the picture's own stream.
+constexpr int kMaxTableStreams = 4;
 
 // libjpeg's own error_exit ends the process; this one returns to DecodeInto.
 struct TErrorManager {
@@ -45,7 +47,14 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, TErrorManager& errors, std::span<
     if (setjmp(errors.resume) != 0) return false;
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&cinfo, TRUE);
+    // Tables may come as a stream of their own ahead of the picture's (SOI tables
+    // EOI SOI picture EOI, as movies store them); they stay in force for the picture.
+    for (int streams = 0; jpeg_read_header(&cinfo, FALSE) == JPEG_HEADER_TABLES_ONLY; ++streams) {
+        if (streams == kMaxTableStreams) {
+            std::snprintf(errors.message, sizeof errors.message, "no picture after the tables");
+            return false;
+        }
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_calc_output_dimensions(&cinfo);
     if (uint64_t{cinfo.output_width} * cinfo.output_height > kMaxJpegPixels) {

@@ -19,7 +19,8 @@ struct TRgbImage {
 
 // Decodes a baseline or progressive JPEG. Data that starts with an end-of-image
 // marker before its start-of-image marker (FF D9 FF D8) is read from the second
-// marker on, as the Flash tools write it. Fails with the decoder's message.
+// marker on, as the Flash tools write it; a stream of tables alone may come
+// first, its tables serving the picture. Fails with the decoder's message.
 bool DecodeJpeg(std::span<const uint8_t> data, TRgbImage& image, std::string& error);
 
 }  // namespace app

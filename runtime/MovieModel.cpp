@@ -11,10 +11,15 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-int32_t TMovieModel::FindLabel(const std::string& label) const {
+int32_t TTimelineDef::FindLabel(const std::string& label) const {
     for (size_t i = 0; i < Frames.size(); ++i)
         if (!Frames[i].Label.empty() && SameTextIgnoringCase(Frames[i].Label, label)) return static_cast<int32_t>(i);
     return -1;
+}
+
+const TCharacter* TMovieModel::Character(uint16_t id) const {
+    const auto found = Characters.find(id);
+    return found != Characters.end() ? found->second.get() : nullptr;
 }
 
 }  // namespace flashrt

@@ -5,13 +5,35 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <optional>
 #include <vector>
 
+#include "runtime/Characters.h"
 #include "runtime/ScriptProgram.h"
 
 namespace flashrt {
 
+// One display-list change of a frame: PlaceObject, PlaceObject2 or a RemoveObject.
+// A field left empty keeps what the object at the depth has (or the default for
+// a new object).
+struct TPlacement {
+    enum class TKind : uint8_t { Place, Remove };
+    TKind Kind = TKind::Place;
+    int32_t Depth = 0;
+    // Place without Move puts a new object at the depth; Move changes the object
+    // there (replacing its character when one is given).
+    bool Move = false;
+    std::optional<uint16_t> CharacterId;
+    std::optional<TMatrix> Matrix;
+    std::optional<TColorTransform> ColorTransform;
+    std::optional<uint16_t> Ratio;
+    std::optional<uint16_t> ClipDepth;
+    std::optional<std::string> Name;
+};
+
 struct TFrame {
+    // Applied in order when the frame is entered, before its scripts run.
+    std::vector<TPlacement> Placements;
     std::vector<TScriptProgramRef> InitScripts;  // DoInitAction, run once before the frame's scripts
     std::vector<TScriptProgramRef> Scripts;      // DoAction, in file order
     std::vector<uint16_t> SoundStarts;  // ids of event sounds started in this frame
@@ -32,7 +54,23 @@ struct TSoundClip {
 // Case-insensitive comparison of ASCII letters, as frame labels are matched.
 bool SameTextIgnoringCase(const std::string& a, const std::string& b);
 
-struct TMovieModel {
+// A timeline: the frames of the main movie or of a sprite.
+struct TTimelineDef {
+    std::vector<TFrame> Frames;  // one per ShowFrame
+
+    int32_t TotalFrames() const { return static_cast<int32_t>(Frames.size()); }
+    // The frame carrying `label` (compared without case), or -1.
+    int32_t FindLabel(const std::string& label) const;
+};
+
+struct TSpriteDef : TCharacter, TTimelineDef {
+    TSpriteDef() : TCharacter(TCharacterKind::Sprite) {}
+};
+
+struct TMovieModel : TTimelineDef {
+    // Different for every movie read in this process, so caches keyed by a
+    // character's address can tell movies apart.
+    uint64_t Serial = 0;
     uint8_t Version = 0;
     bool Compressed = false;
     uint32_t FileLength = 0;                       // as the header states it
@@ -40,12 +78,10 @@ struct TMovieModel {
     double FrameRate = 12.0;                        // frames per second
     bool HasBackground = false;
     uint32_t BackgroundColor = 0xFFFFFF;            // 0xRRGGBB
-    std::vector<TFrame> Frames;                     // one per ShowFrame
     std::map<uint16_t, TSoundClip> Sounds;
+    TCharacterDictionary Characters;
 
-    int32_t TotalFrames() const { return static_cast<int32_t>(Frames.size()); }
-    // The frame carrying `label` (compared without case), or -1.
-    int32_t FindLabel(const std::string& label) const;
+    const TCharacter* Character(uint16_t id) const;
 };
 
 }  // namespace flashrt

@@ -1,13 +1,16 @@
 #include "runtime/MovieReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
 #include "swf/core/D_Storages.h"
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
+#include "swf/tags/T_DefineSprite.h"
 #include "swf/tags/T_DoAction.h"
+#include "runtime/DisplayReader.h"
 
 namespace flashrt {
 namespace {
@@ -22,6 +25,7 @@ enum : uint16_t {
     kTagDoInitAction = 59,
     kTagDefineSound = 14,
     kTagStartSound = 15,
+    kTagDefineSprite = 39,
     kTagFrameLabel = 43,
 };
 
@@ -76,7 +80,7 @@ void ReadStartSound(tSWFStream& body, TFrame& frame) {
 
 // The tags the runtime needs are taken from their bodies as the document holds
 // them: whatever class the library reads a tag with, its body writes back the same.
-void ReadTag(swf::tTag& tag, TMovieModel& movie, TFrame& frame) {
+void ReadTag(swf::tTag& tag, TMovieModel& movie, TFrame& frame, TDisplayReadState& display) {
     tSWFStream body;
     if (!tag.Write(body)) return;
     body.SetPosition(0);
@@ -92,27 +96,40 @@ void ReadTag(swf::tTag& tag, TMovieModel& movie, TFrame& frame) {
     case kTagDefineSound: ReadDefineSound(body, movie); break;
     case kTagStartSound: ReadStartSound(body, frame); break;
     case kTagFrameLabel: ReadCString(body, frame.Label); break;
-    default: break;
+    default: ReadDisplayTag(tag.TagCode(), body, movie, frame, display); break;
     }
 }
 
-void ReadTags(const swf::tTagsItem& tags, TMovieModel& movie) {
+void ReadTimeline(const swf::tTagsItem& tags, TMovieModel& movie, TTimelineDef& timeline, TDisplayReadState& display);
+
+// A sprite's own tag list holds its timeline; sprites do not nest.
+void ReadSprite(const swf::tTag& tag, TMovieModel& movie, TDisplayReadState& display) {
+    const auto* definition = dynamic_cast<const swf::tDefineSpriteTag*>(&tag);
+    if (definition == nullptr) return;
+    auto sprite = std::make_shared<TSpriteDef>();
+    sprite->Id = definition->SpriteId();
+    ReadTimeline(definition->Tags(), movie, *sprite, display);
+    movie.Characters[sprite->Id] = std::move(sprite);
+}
+
+void ReadTimeline(const swf::tTagsItem& tags, TMovieModel& movie, TTimelineDef& timeline, TDisplayReadState& display) {
+    const bool isMain = &timeline == &movie;
     TFrame frame;
     for (int32_t i = 0; i < tags.Count(); ++i) {
         swf::tTag* tag = tags.Tag(i);
         if (tag == nullptr) continue;
         switch (tag->TagCode()) {
+        case kTagEnd: break;
         case kTagShowFrame:
-            movie.Frames.push_back(std::move(frame));
+            timeline.Frames.push_back(std::move(frame));
             frame = TFrame{};
             break;
         case kTagDoAction:
         case kTagDoInitAction: ReadScripts(*tag, movie.Version, frame); break;
-        case kTagSetBackgroundColor:
-        case kTagDefineSound:
-        case kTagStartSound:
-        case kTagFrameLabel: ReadTag(*tag, movie, frame); break;
-        default: break;
+        case kTagDefineSprite:
+            if (isMain) ReadSprite(*tag, movie, display);
+            break;
+        default: ReadTag(*tag, movie, frame, display); break;
         }
     }
 }
@@ -156,6 +173,8 @@ bool ReadMovie(const uint8_t* data, size_t size, TMovieModel& movie, std::string
         return Fail(movie, error, "movie header is truncated");
 
     const swf::tRectItem& frameRect = *header->FrameRect();
+    static std::atomic<uint64_t> serials{0};
+    movie.Serial = ++serials;
     movie.Version = header->Version();
     movie.Compressed = header->Compressed();
     movie.FileLength = fileLength;
@@ -164,7 +183,8 @@ bool ReadMovie(const uint8_t* data, size_t size, TMovieModel& movie, std::string
     movie.YMin = frameRect.Ymin();
     movie.YMax = frameRect.Ymax();
     movie.FrameRate = header->FrameRate();
-    ReadTags(*document.Tags(), movie);
+    TDisplayReadState display;
+    ReadTimeline(*document.Tags(), movie, movie, display);
     return true;
 }
 

@@ -149,7 +149,7 @@ bool TPlayerCore::CallLabel(const std::string& label) {
 }
 
 void TPlayerCore::Tick(uint64_t nowMs) {
-    if (!timeline_.Playing() || TotalFrames() == 0) {
+    if (!timeline_.Animating()) {
         clock_.Stop();
         return;
     }
@@ -157,7 +157,7 @@ void TPlayerCore::Tick(uint64_t nowMs) {
         clock_.Start(nowMs, movie_->FrameRate);
         return;
     }
-    for (uint32_t due = clock_.Take(nowMs); due > 0 && timeline_.Playing(); --due) timeline_.Step();
+    for (uint32_t due = clock_.Take(nowMs); due > 0 && timeline_.Animating(); --due) timeline_.Step();
 }
 
 uint32_t TPlayerCore::TimerIntervalMs() const { return TFrameClock::IntervalMs(movie_ ? movie_->FrameRate : 12.0); }
@@ -197,12 +197,15 @@ std::u16string TPlayerCore::GetTimelineProperty(const std::u16string& target, in
 
 void TPlayerCore::FrameEntered(int32_t) { Notify(TNotification::TKind::Repaint); }
 
-void TPlayerCore::FrameScripts(const TFrame& frame) {
-    if (scripts_) scripts_->FrameEntered(frame);
+void TPlayerCore::FrameScripts(TClip& clip, const TFrame& frame) {
+    if (scripts_) scripts_->FrameEntered(clip, frame);
 }
 
 void TPlayerCore::Trace(const std::string& text) {
-    if (traceSink_) traceSink_(text);
+    TNotification notification;
+    notification.Kind = TNotification::TKind::Trace;
+    notification.Command = MovieText(text);
+    notifications_.push_back(std::move(notification));
 }
 
 void TPlayerCore::ScriptLog(const std::string& text) {

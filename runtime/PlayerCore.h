@@ -55,7 +55,8 @@ struct TRuntimeProperties {
 };
 
 struct TNotification {
-    enum class TKind : uint8_t { ReadyState, Progress, FSCommand, Sound, Repaint };
+    // Trace: Command holds what a trace action printed.
+    enum class TKind : uint8_t { ReadyState, Progress, FSCommand, Sound, Repaint, Trace };
     TKind Kind = TKind::Repaint;
     int32_t Value = 0;
     std::u16string Command;
@@ -105,12 +106,15 @@ public:
     // Runs a frame's actions without going there.
     void CallFrame(int32_t frame);
     bool CallLabel(const std::string& label);
-    // Advances by the frames due at `nowMs`; the first tick after playback starts
-    // only starts the clock.
+    // Advances by the frames due at `nowMs` while anything animates (the main
+    // timeline or a sprite); the first tick after that starts only starts the clock.
     void Tick(uint64_t nowMs);
     uint32_t TimerIntervalMs() const;
-    // One tick of the frame clock whatever the time (headless playing).
-    void AdvanceFrame() { timeline_.Step(); }
+    // The stage: the main timeline's clip and the display-list tree under it
+    // (nullptr without a movie).
+    TClip* Stage() { return timeline_.Root(); }
+    const TClip* Stage() const { return timeline_.Root(); }
+    TTimeline& Timeline() { return timeline_; }
 
     // Variables and properties of timelines, as far as there is only the main one.
     void SetVariable(const std::u16string& name, const std::u16string& value) { variables_[name] = value; }
@@ -127,16 +131,14 @@ public:
 
     std::vector<TNotification> TakeNotifications() { return std::move(notifications_); }
 
-    // Where the text of trace actions and the reasons scripts were stopped go
-    // (by default nowhere).
-    void SetTraceSink(std::function<void(const std::string&)> sink) { traceSink_ = std::move(sink); }
+    // Where the reasons scripts were stopped go (by default nowhere).
     void SetScriptLogSink(std::function<void(const std::string&)> sink) { scriptLogSink_ = std::move(sink); }
     // The running movie's interpreter, or null without a movie.
     TScriptEngine* ScriptEngine() { return scripts_ ? &scripts_->Engine() : nullptr; }
 
 private:
     void FrameEntered(int32_t frame) override;
-    void FrameScripts(const TFrame& frame) override;
+    void FrameScripts(TClip& clip, const TFrame& frame) override;
     void StartSound(const TSoundClip& clip) override;
     void FSCommand(const std::string& command, const std::string& args) override;
     void Trace(const std::string& text) override;
@@ -150,7 +152,6 @@ private:
     std::unique_ptr<TMovieModel> movie_;
     TTimeline timeline_;
     std::unique_ptr<TMovieScripts> scripts_;
-    std::function<void(const std::string&)> traceSink_;
     std::function<void(const std::string&)> scriptLogSink_;
     TFrameClock clock_;
     TPictureGeometry geometry_;

@@ -91,6 +91,7 @@ TEST(FrameClock, CountsFramesFromTheStartAndDropsALargeBacklog) {
 class TRecordingTarget : public TRenderTarget {
 public:
     void FillRect(const TRect& rect, uint32_t rgb) override { fills.push_back({rect, rgb}); }
+    void DrawPixels(const TRect&, const uint32_t*) override {}
     std::vector<std::pair<TRect, uint32_t>> fills;
 };
 

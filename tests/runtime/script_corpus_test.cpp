@@ -32,10 +32,17 @@ std::string PlayForTrace(const fs::path& movie) {
     const std::string bytes = ReadAll(movie);
     TPlayerCore core;
     std::string output;
-    core.SetTraceSink([&output](const std::string& text) { output += text + "\n"; });
+    const auto collect = [&] {
+        for (const TNotification& n : core.TakeNotifications())
+            if (n.Kind == TNotification::TKind::Trace) output += Utf16ToUtf8(n.Command) + "\n";
+    };
     core.FinishLoad(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    collect();
     if (TScriptEngine* engine = core.ScriptEngine()) engine->SetLimits(300000, 256);
-    for (int32_t frame = 1; frame < kFramesPlayed; ++frame) core.AdvanceFrame();
+    for (int32_t frame = 1; frame < kFramesPlayed; ++frame) {
+        core.Timeline().Step();
+        collect();
+    }
     return output;
 }
 
