@@ -15,6 +15,16 @@ int NestingOf(const TClip* clip) {
     return depth;
 }
 
+// A move that names another character swaps graphics only: sprites and buttons
+// (and what would replace a graphic by one) keep their character.
+bool IsGraphic(const TCharacter* character) {
+    return character != nullptr && character->Kind != TCharacterKind::Sprite && character->Kind != TCharacterKind::Button;
+}
+
+bool CanReplace(const TCharacter& current, const TCharacter* replacement) {
+    return IsGraphic(&current) && IsGraphic(replacement);
+}
+
 bool SameName(const std::string& a, const std::string& b, bool ignoreCase) {
     return ignoreCase ? SameTextIgnoringCase(a, b) : a == b;
 }
@@ -124,7 +134,8 @@ void TClip::PlaceNew(const TPlacement& placement, int32_t frame) {
 }
 
 void TClip::Modify(TDisplayObject& object, const TPlacement& placement) {
-    if (placement.CharacterId && (*placement.CharacterId != object.CharacterId || object.Character == nullptr))
+    if (placement.CharacterId && (*placement.CharacterId != object.CharacterId || object.Character == nullptr) &&
+        (object.Character == nullptr || CanReplace(*object.Character, movie_.Character(*placement.CharacterId))))
         SetCharacter(object, *placement.CharacterId);
     if (placement.Matrix && !object.ScriptTransformed) object.Matrix = *placement.Matrix;
     if (placement.ColorTransform && !object.ScriptTransformed) object.ColorTransform = *placement.ColorTransform;
@@ -136,7 +147,8 @@ void TClip::Modify(TDisplayObject& object, const TPlacement& placement) {
 void TClip::SetCharacter(TDisplayObject& object, uint16_t id) {
     object.CharacterId = id;
     object.Character = movie_.Character(id);
-    object.Clip.reset();
+    // A clip being walked may lose its place here; it stays allocated until Purge.
+    if (object.Clip) retiredClips_.push_back(std::move(object.Clip));
     if (object.Character == nullptr) return;
     if (object.Character->Kind == TCharacterKind::EditText)
         object.Text = static_cast<const TEditTextDef*>(object.Character)->InitialText;
@@ -200,6 +212,7 @@ void TClip::Rebuild(int32_t frame) {
 
 void TClip::Purge() {
     list_.Purge();
+    retiredClips_.clear();
     for (const auto& [depth, object] : list_.Objects())
         if (object->Clip) object->Clip->Purge();
 }

@@ -111,7 +111,7 @@ public:
     // actions not yet run), in the order they were placed.
     std::vector<TClip*> TakeNewClips() { return std::move(newClips_); }
 
-    // Frees removed objects of this clip and its children.
+    // Frees removed objects and replaced clips of this clip and its children.
     void Purge();
 
 private:
@@ -129,6 +129,7 @@ private:
     bool playing_ = true;
     TDisplayList list_;
     std::vector<TClip*> newClips_;
+    std::vector<std::unique_ptr<TClip>> retiredClips_;
 };
 
 // Calls `visit(clip)` for `root` and every clip below it, parents first and

@@ -129,21 +129,22 @@ struct TPreparedFill {
     bool Transformed = false;
 };
 
+// Colours between stops are interpolated; where stops share a ratio the last of
+// them holds from that ratio on.
 void BuildGradientLut(const TFillStyle& fill, const TColorTransform& transform, agg::rgba8* lut) {
     const auto& stops = fill.Stops;
-    size_t next = 0;
+    size_t after = 0;  // the first stop beyond the ratio
     for (int i = 0; i < 256; ++i) {
-        while (next < stops.size() && stops[next].Ratio < i) ++next;
+        while (after < stops.size() && stops[after].Ratio <= i) ++after;
         uint32_t color;
-        if (next == 0) {
+        if (after == 0) {
             color = stops.front().Color;
-        } else if (next == stops.size()) {
+        } else if (after == stops.size()) {
             color = stops.back().Color;
         } else {
-            const TGradientStop& a = stops[next - 1];
-            const TGradientStop& b = stops[next];
-            const double span = b.Ratio - a.Ratio;
-            color = span <= 0 ? b.Color : Lerp(a.Color, b.Color, (i - a.Ratio) / span);
+            const TGradientStop& a = stops[after - 1];
+            const TGradientStop& b = stops[after];
+            color = Lerp(a.Color, b.Color, double(i - a.Ratio) / (b.Ratio - a.Ratio));
         }
         lut[i] = Premultiply(transform.Apply(color));
     }

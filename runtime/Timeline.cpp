@@ -11,7 +11,7 @@ int32_t Clamp(const TClip& clip, int32_t frame) { return std::clamp(frame, 0, st
 
 bool IsOnStage(const TClip& clip) {
     for (const TClip* c = &clip; !c->IsRoot(); c = c->Parent())
-        if (c->Parent()->DisplayList().At(c->Owner()->Depth) != c->Owner()) return false;
+        if (c->Parent()->DisplayList().At(c->Owner()->Depth) != c->Owner() || c->Owner()->Clip.get() != c) return false;
     return true;
 }
 

@@ -30,7 +30,18 @@ const fs::path kMovieDir = fs::path(SWF_CORPUS_DIR) / "swfdec" / "test" / "image
 // Movies drawn by shapes, gradients, morphs, masks, bitmaps and colour transforms
 // alone: no scripted drawing, filters or blend modes.
 const char* const kPlainMovies[] = {
-    "PLACEHOLDER",
+    "color-transform-add80.swf", "morph-end-4.swf",
+    "clip-change-backward-5.swf", "clip-change-backward-6.swf", "clip-change-backward-7.swf", "clip-change-backward-8.swf",
+    "clip-change-forward-5.swf", "clip-change-forward-6.swf", "clip-change-forward-7.swf", "clip-change-forward-8.swf",
+    "clip-change-set-5.swf", "clip-change-set-6.swf", "clip-change-set-7.swf", "clip-change-set-8.swf",
+    "definebits-palette-5.swf", "definebits-palette-6.swf", "definebits-palette-7.swf", "definebits-palette-8.swf",
+    "morph-end-5.swf", "morph-end-6.swf", "morph-end-7.swf", "morph-end-8.swf",
+    "replace-button-movie-5.swf", "replace-button-movie-6.swf", "replace-button-movie-7.swf",
+    "replace-button-shape-5.swf", "replace-button-shape-6.swf", "replace-button-shape-7.swf",
+    "replace-movie-button-5.swf", "replace-movie-button-6.swf", "replace-movie-button-7.swf",
+    "replace-movie-movie-5.swf", "replace-movie-movie-6.swf", "replace-movie-movie-7.swf",
+    "replace-shape-movie-5.swf", "replace-shape-movie-6.swf", "replace-shape-movie-7.swf",
+    "replace-shape-shape-5.swf", "replace-shape-shape-6.swf", "replace-shape-shape-7.swf",
 };
 
 bool Matches(const flashrt::TSnapshot& snapshot, const swftools::TPngImage& expected) {
