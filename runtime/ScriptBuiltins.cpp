@@ -721,10 +721,12 @@ void InstallBuiltins(TScriptEngine& engine) {
 
     TNativeFunction* object = engine.NewNative(ObjectCall, ObjectCall);
     SetConstructor(engine, object, objectProto, "Object");
-    Methods(engine, objectProto,
-            {{"toString", ObjectToString}, {"valueOf", ObjectValueOf}, {"hasOwnProperty", ObjectHasOwnProperty},
-             {"isPropertyEnumerable", ObjectIsPropertyEnumerable}, {"isPrototypeOf", ObjectIsPrototypeOf},
-             {"addProperty", ObjectAddProperty}});
+    Methods(engine, objectProto, {{"toString", ObjectToString}, {"valueOf", ObjectValueOf}, {"addProperty", ObjectAddProperty}});
+    if (engine.Version() >= 6) {
+        Methods(engine, objectProto,
+                {{"hasOwnProperty", ObjectHasOwnProperty}, {"isPropertyEnumerable", ObjectIsPropertyEnumerable},
+                 {"isPrototypeOf", ObjectIsPrototypeOf}});
+    }
     engine.Method(object, "registerClass", ObjectRegisterClass);
 
     TNativeFunction* function = engine.NewNative(FunctionConstructor, FunctionConstructor);

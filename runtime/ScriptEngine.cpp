@@ -265,9 +265,7 @@ double TScriptEngine::ToNumber(const TValue& value) {
     case TValueType::String: return ParseNumber(value.StringValue(), version_);
     case TValueType::Object: {
         if (dynamic_cast<TClipObject*>(value.ObjectValue()) != nullptr && version_ < 7) return NAN;
-        const TValue primitive = ToPrimitive(value);
-        if (primitive.IsObject()) return NAN;
-        return ToNumber(primitive);
+        return ToNumber(ToPrimitive(value));
     }
     }
     return NAN;
@@ -288,9 +286,7 @@ std::string TScriptEngine::ToString(const TValue& value) {
     case TValueType::Object: {
         TScriptObject* object = value.ObjectValue();
         if (auto* clip = dynamic_cast<TClipObject*>(object)) return TargetPath(clip, false);
-        const TValue primitive = ToPrimitive(value, true);
-        if (primitive.IsObject()) return object->IsFunction() ? "[type Function]" : "[type Object]";
-        return ToString(primitive);
+        return ToString(ToPrimitive(value, true));
     }
     }
     return {};
@@ -324,7 +320,8 @@ TValue TScriptEngine::ToPrimitive(const TValue& value, bool preferString) {
         if (ThrowPending()) return TValue();
         if (!result.IsObject()) return result;
     }
-    return value;
+    // Neither method gave a primitive: the object stands for its type.
+    return TValue::String(object->IsFunction() ? "[type Function]" : "[type Object]");
 }
 
 TScriptObject* TScriptEngine::ToObject(const TValue& value) {
@@ -371,10 +368,7 @@ bool TScriptEngine::LooseEquals(const TValue& a, const TValue& b) {
     if (a.IsNullish() && b.IsNullish()) return true;
     if (a.IsNullish() || b.IsNullish()) return false;
     if (a.IsObject() || b.IsObject()) {
-        const TValue pa = a.IsObject() ? ToPrimitive(a) : a;
-        const TValue pb = b.IsObject() ? ToPrimitive(b) : b;
-        if (pa.IsObject() || pb.IsObject()) return pa.IsObject() && pb.IsObject() && pa.ObjectValue() == pb.ObjectValue();
-        return LooseEquals(pa, pb);
+        return LooseEquals(a.IsObject() ? ToPrimitive(a) : a, b.IsObject() ? ToPrimitive(b) : b);
     }
     return ToNumber(a) == ToNumber(b);
 }
@@ -551,17 +545,28 @@ TValue TScriptEngine::ConstructWithArgs(const TValue& constructor, const TValue*
     TScriptObject* function = constructor.ObjectValue();
     if (function == nullptr || !function->IsFunction()) return {};
     auto* native = dynamic_cast<TNativeFunction*>(function);
-    if (native != nullptr && native->Construct() != nullptr) return CallNative(*native, TValue(), args, count, true);
+    if (native != nullptr && native->Construct() != nullptr) {
+        const TValue made = CallNative(*native, TValue(), args, count, true);
+        if (made.IsObject()) MarkConstructed(made.ObjectValue(), constructor);
+        return made;
+    }
     TScriptObject* object = NewObject();
     const TValue prototype = Get(function, "prototype");
     if (prototype.IsObject()) object->SetProto(prototype.ObjectValue());
-    object->DefineOwn(version_ >= 6 ? "__constructor__" : "constructor", constructor, kDontEnum);
+    MarkConstructed(object, constructor);
     if (native != nullptr) {
         CallNative(*native, TValue::Object(object), args, count, false);
     } else {
         CallScript(*static_cast<TScriptFunction*>(function), TValue::Object(object), args, count, object);
     }
     return TValue::Object(object);
+}
+
+// Objects made by `new` name their constructor: as "constructor" up to
+// version 6, as "__constructor__" from version 6.
+void TScriptEngine::MarkConstructed(TScriptObject* object, const TValue& constructor) {
+    if (version_ <= 6) object->DefineOwn("constructor", constructor, kDontEnum);
+    if (version_ >= 6) object->DefineOwn("__constructor__", constructor, kDontEnum);
 }
 
 TValue TScriptEngine::CallNative(TNativeFunction& function, const TValue& self, const TValue* args, size_t count,

@@ -191,7 +191,8 @@ private:
     std::vector<TValue> PopArgs(const TFrame& frame);
 
     bool LookupIn(TScriptObject* object, const std::string& name, TValue& value);
-    bool LookupVariable(TFrame& frame, const std::string& name, TValue& value);
+    // `holder` receives the object the name was found on.
+    bool LookupVariable(TFrame& frame, const std::string& name, TValue& value, TScriptObject** holder = nullptr);
     TValue GetVariable(TFrame& frame, const std::string& name);
     void SetVariable(TFrame& frame, const std::string& name, const TValue& value);
     void DefineLocal(TFrame& frame, const std::string& name, const TValue& value);
@@ -214,7 +215,7 @@ private:
     TValue CallNative(TNativeFunction& function, const TValue& self, const TValue* args, size_t count, bool construct);
     TValue CallWithArgs(const TValue& function, const TValue& self, const TValue* args, size_t count);
     TValue ConstructWithArgs(const TValue& constructor, const TValue* args, size_t count);
-    void SetupBuiltins();
+    void MarkConstructed(TScriptObject* object, const TValue& constructor);
     void MarkRoots();
     bool Abort(const std::string& reason);
 

@@ -115,11 +115,15 @@ bool TScriptEngine::LookupIn(TScriptObject* object, const std::string& name, TVa
     return false;
 }
 
-bool TScriptEngine::LookupVariable(TFrame& frame, const std::string& name, TValue& value) {
+bool TScriptEngine::LookupVariable(TFrame& frame, const std::string& name, TValue& value, TScriptObject** holder) {
+    auto found = [&](TScriptObject* object) {
+        if (!LookupIn(object, name, value)) return false;
+        if (holder != nullptr) *holder = object;
+        return true;
+    };
     for (auto it = frame.Scope.rbegin(); it != frame.Scope.rend(); ++it)
-        if (LookupIn(*it, name, value)) return true;
-    if (LookupIn(frame.Target, name, value)) return true;
-    return LookupIn(global_, name, value);
+        if (found(*it)) return true;
+    return found(frame.Target) || found(global_);
 }
 
 bool TScriptEngine::ResolveQualified(TFrame& frame, const std::string& name, TScriptObject*& base, std::string& last) {
@@ -849,12 +853,15 @@ bool TScriptEngine::ExecuteOne(TFrame& frame, const TInstruction& op) {
     case 0x3D: {  // CallFunction
         const std::string name = popString();
         std::vector<TValue> args = PopArgs(frame);
-        const TValue function = GetVariable(frame, name);
+        // The function runs with the object it was found on as `this`.
+        TScriptObject* holder = nullptr;
+        TValue function;
+        if (!LookupVariable(frame, name, function, &holder)) function = GetVariable(frame, name);
         if (!function.IsObject() || !function.ObjectValue()->IsFunction()) {
             Push(TValue());
             return true;
         }
-        Push(CallWithArgs(function, TValue(), args.data(), args.size()));
+        Push(CallWithArgs(function, TValue::Object(holder), args.data(), args.size()));
         return true;
     }
     case 0x52: {  // CallMethod

@@ -49,7 +49,21 @@ std::string PlayForTrace(const fs::path& movie) {
 // Movies of the language core (operators, conversions, variables, functions,
 // objects, arrays, strings) that must keep matching.
 const char* const kCoreMovies[] = {
-    "array-init",
+    // operators and conversions
+    "equality-old-6", "round-direction-7", "number-tostring-radix-7", "double", "string-greater-7", "undefined-tostring",
+    "function-tostring-7",
+    // variables, scopes and paths
+    "case1-6", "case1-7", "scope-chain-how-are-variables-assigned-7", "scope-chain-with-and-scope-chain-7",
+    "scope-chain-just-how-deep-7", "setvariable-function-7", "getvariable-dotdot-5", "with-delete-7",
+    "jump-out-of-with", "constantpool-functions-7", "stack-segment-7",
+    // functions, exceptions and objects
+    "definefunction2-overwrite", "empty-function-7", "this-localfunction-5", "catch-in-caller-7",
+    "try-throw-in-finally-7", "crash-0.7.1-throw-7", "constructor-madness-5", "constructor-madness-7",
+    "extends-simple", "prototypes", "super-equals-this-7", "delete-object-7", "forin-delete-7",
+    "foreach-proto-simple-7", "foreach-propflags-7",
+    // arrays and strings
+    "array-splice-7", "array-sort-unique-abort-7", "charat-7", "string-construct-7", "string-lastIndexOf-7",
+    "string-fake-7",
 };
 
 TEST(ScriptCorpus, TraceOutputMatchesTheReference) {
@@ -70,10 +84,14 @@ TEST(ScriptCorpus, TraceOutputMatchesTheReference) {
         const fs::path movie = movies / movieName;
         if (!fs::exists(movie)) continue;
         const std::string name = fs::path(movieName).stem().string();
-        if (PlayForTrace(movie) == ReadAll(trace)) {
+        const std::string output = PlayForTrace(movie);
+        if (output == ReadAll(trace)) {
             matched.insert(name);
         } else {
             failed << name << "\n";
+            // For looking into a difference: the output of every movie that differs.
+            if (const char* directory = std::getenv("SCRIPT_CORPUS_OUTPUT"))
+                std::ofstream(fs::path(directory) / (name + ".out"), std::ios::binary) << output;
         }
     }
     std::printf("reference traces matched: %zu of %zu\n", matched.size(), traces.size());
