@@ -2,7 +2,9 @@
 // Array, String, Number, Boolean, Math, the global conversion functions, and the
 // movie clip methods that drive timelines.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "runtime/ScriptEngine.h"
@@ -553,6 +555,126 @@ TValue MathRandom(TScriptEngine&, TScriptObject*, const TArgs&) {
     return Num(std::uniform_real_distribution<double>(0, 1)(random));
 }
 
+// ----- Date -------------------------------------------------------------------
+// Times are milliseconds since 1970 in UTC; this player keeps no time zone.
+
+class TDateObject : public TScriptObject {
+public:
+    explicit TDateObject(double time) : time_(time) {}
+    double Time() const { return time_; }
+    void SetTime(double time) { time_ = time; }
+
+private:
+    double time_;
+};
+
+constexpr double kMsPerDay = 86400000.0;
+
+double DaysFromCivil(double year, double month, double day) {
+    // Whole years and months first (months may run past 12 or below 1).
+    year += std::floor(month / 12);
+    month = std::fmod(month, 12);
+    if (month < 0) month += 12;
+    const double y = month < 2 ? year - 1 : year;
+    const double era = std::floor(y / 400);
+    const double yoe = y - era * 400;
+    const double mp = std::fmod(month + 9, 12);
+    const double doy = std::floor((153 * mp + 2) / 5) + day - 1;
+    const double doe = yoe * 365 + std::floor(yoe / 4) - std::floor(yoe / 100) + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct TCivil {
+    double Year, Month, Day, WeekDay, Hours, Minutes, Seconds, Milliseconds;
+};
+
+TCivil CivilFromTime(double time) {
+    const double days = std::floor(time / kMsPerDay);
+    double rest = time - days * kMsPerDay;
+    const double z = days + 719468;
+    const double era = std::floor(z / 146097);
+    const double doe = z - era * 146097;
+    const double yoe = std::floor((doe - std::floor(doe / 1460) + std::floor(doe / 36524) - std::floor(doe / 146096)) / 365);
+    const double doy = doe - (365 * yoe + std::floor(yoe / 4) - std::floor(yoe / 100));
+    const double mp = std::floor((5 * doy + 2) / 153);
+    TCivil civil{};
+    civil.Day = doy - std::floor((153 * mp + 2) / 5) + 1;
+    civil.Month = mp < 10 ? mp + 2 : mp - 10;
+    civil.Year = yoe + era * 400 + (civil.Month < 2 ? 1 : 0);
+    civil.WeekDay = std::fmod(std::fmod(days + 4, 7) + 7, 7);
+    civil.Hours = std::floor(rest / 3600000);
+    rest -= civil.Hours * 3600000;
+    civil.Minutes = std::floor(rest / 60000);
+    rest -= civil.Minutes * 60000;
+    civil.Seconds = std::floor(rest / 1000);
+    civil.Milliseconds = rest - civil.Seconds * 1000;
+    return civil;
+}
+
+TDateObject* AsDate(TScriptObject* self) { return dynamic_cast<TDateObject*>(self); }
+
+TValue DateConstruct(TScriptEngine& engine, TScriptObject*, const TArgs& args) {
+    double time = 0;
+    if (args.Count == 0) {
+        time = std::floor(static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::system_clock::now().time_since_epoch())
+                                                  .count()));
+    } else if (args.Count == 1) {
+        time = engine.ToNumber(args[0]);
+    } else {
+        double parts[7] = {0, 0, 1, 0, 0, 0, 0};
+        for (size_t i = 0; i < 7 && i < args.Count; ++i) parts[i] = ToInteger(engine.ToNumber(args.Values[i]));
+        if (parts[0] >= 0 && parts[0] < 100) parts[0] += 1900;
+        time = DaysFromCivil(parts[0], parts[1], parts[2]) * kMsPerDay + parts[3] * 3600000 + parts[4] * 60000 +
+               parts[5] * 1000 + parts[6];
+    }
+    TDateObject* date = engine.Heap().New<TDateObject>(time);
+    const TValue constructor = args.Callee != nullptr ? TValue::Object(args.Callee) : engine.Get(engine.Global(), "Date");
+    TScriptObject* prototype = engine.GetMember(constructor, "prototype").ObjectValue();
+    date->SetProto(prototype != nullptr ? prototype : engine.ObjectProto());
+    return TValue::Object(date);
+}
+
+TValue DateCall(TScriptEngine& engine, TScriptObject*, const TArgs&) {
+    const TValue date = DateConstruct(engine, nullptr, TArgs{});
+    return Str(engine.ToString(date));
+}
+
+TValue DateGetTime(TScriptEngine&, TScriptObject* self, const TArgs&) {
+    TDateObject* date = AsDate(self);
+    return date != nullptr ? Num(date->Time()) : Undefined();
+}
+
+TValue DateToString(TScriptEngine&, TScriptObject* self, const TArgs&) {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    TDateObject* date = AsDate(self);
+    if (date == nullptr) return Str("[object Object]");
+    if (!std::isfinite(date->Time())) return Str("Invalid Date");
+    const TCivil c = CivilFromTime(date->Time());
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s %d %02d:%02d:%02d GMT+0000 %d", kDays[static_cast<int>(c.WeekDay)],
+                  kMonths[static_cast<int>(c.Month)], static_cast<int>(c.Day), static_cast<int>(c.Hours),
+                  static_cast<int>(c.Minutes), static_cast<int>(c.Seconds), static_cast<int>(c.Year));
+    return Str(text);
+}
+
+template <double TCivil::*Field>
+TValue DateField(TScriptEngine&, TScriptObject* self, const TArgs&) {
+    TDateObject* date = AsDate(self);
+    if (date == nullptr) return Undefined();
+    if (!std::isfinite(date->Time())) return Num(NAN);
+    return Num(CivilFromTime(date->Time()).*Field);
+}
+
+TValue DateSetTime(TScriptEngine& engine, TScriptObject* self, const TArgs& args) {
+    TDateObject* date = AsDate(self);
+    if (date == nullptr) return Undefined();
+    date->SetTime(engine.ToNumber(args[0]));
+    return Num(date->Time());
+}
+
 // ----- global functions -------------------------------------------------------------
 
 TValue GlobalParseInt(TScriptEngine& engine, TScriptObject*, const TArgs& args) {
@@ -782,6 +904,20 @@ void InstallBuiltins(TScriptEngine& engine) {
     for (const auto& [name, value] : {std::pair{"E", M_E}, {"LN10", M_LN10}, {"LN2", M_LN2}, {"LOG10E", M_LOG10E},
                                       {"LOG2E", M_LOG2E}, {"PI", M_PI}, {"SQRT1_2", M_SQRT1_2}, {"SQRT2", M_SQRT2}})
         math->DefineOwn(name, Num(value), constant);
+
+    TScriptObject* dateProto = NewPrototype(engine);
+    TNativeFunction* date = engine.NewNative(DateCall, DateConstruct);
+    SetConstructor(engine, date, dateProto, "Date");
+    Methods(engine, dateProto,
+            {{"getTime", DateGetTime}, {"valueOf", DateGetTime}, {"toString", DateToString}, {"setTime", DateSetTime},
+             {"getFullYear", DateField<&TCivil::Year>}, {"getMonth", DateField<&TCivil::Month>},
+             {"getDate", DateField<&TCivil::Day>}, {"getDay", DateField<&TCivil::WeekDay>},
+             {"getHours", DateField<&TCivil::Hours>}, {"getMinutes", DateField<&TCivil::Minutes>},
+             {"getSeconds", DateField<&TCivil::Seconds>}, {"getMilliseconds", DateField<&TCivil::Milliseconds>},
+             {"getUTCFullYear", DateField<&TCivil::Year>}, {"getUTCMonth", DateField<&TCivil::Month>},
+             {"getUTCDate", DateField<&TCivil::Day>}, {"getUTCDay", DateField<&TCivil::WeekDay>},
+             {"getUTCHours", DateField<&TCivil::Hours>}, {"getUTCMinutes", DateField<&TCivil::Minutes>},
+             {"getUTCSeconds", DateField<&TCivil::Seconds>}, {"getUTCMilliseconds", DateField<&TCivil::Milliseconds>}});
 
     Methods(engine, global,
             {{"parseInt", GlobalParseInt}, {"parseFloat", GlobalParseFloat}, {"isNaN", GlobalIsNaN},

@@ -283,11 +283,7 @@ std::string TScriptEngine::ToString(const TValue& value) {
     case TValueType::Boolean: return value.BooleanValue() ? "true" : "false";
     case TValueType::Number: return FormatNumber(value.NumberValue());
     case TValueType::String: return value.StringValue();
-    case TValueType::Object: {
-        TScriptObject* object = value.ObjectValue();
-        if (auto* clip = dynamic_cast<TClipObject*>(object)) return TargetPath(clip, false);
-        return ToString(ToPrimitive(value, true));
-    }
+    case TValueType::Object: return ToString(ToPrimitive(value, true));
     }
     return {};
 }
@@ -313,7 +309,11 @@ TValue TScriptEngine::ToPrimitive(const TValue& value, bool preferString) {
     if (object == nullptr) return value;
     const char* order[2] = {"valueOf", "toString"};
     if (preferString) std::swap(order[0], order[1]);
+    // A clip that does not convert by valueOf is its target path; its toString is not asked.
+    auto* clip = dynamic_cast<TClipObject*>(object);
+    if (clip != nullptr && preferString) return TValue::String(TargetPath(clip, false));
     for (const char* name : order) {
+        if (clip != nullptr && std::strcmp(name, "toString") == 0) return TValue::String(TargetPath(clip, false));
         const TValue method = Get(object, name);
         if (!method.IsObject() || !method.ObjectValue()->IsFunction()) continue;
         TValue result = Call(method, value, {});
