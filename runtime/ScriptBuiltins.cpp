@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <random>
 
 #include "runtime/ScriptEngine.h"
@@ -901,8 +902,10 @@ void InstallBuiltins(TScriptEngine& engine) {
              {"round", MathUnary<RoundHalfUp>}, {"sin", MathUnary<std::sin>}, {"sqrt", MathUnary<std::sqrt>},
              {"tan", MathUnary<std::tan>}, {"atan2", MathAtan2}, {"pow", MathPow}, {"max", MathMax}, {"min", MathMin},
              {"random", MathRandom}});
-    for (const auto& [name, value] : {std::pair{"E", M_E}, {"LN10", M_LN10}, {"LN2", M_LN2}, {"LOG10E", M_LOG10E},
-                                      {"LOG2E", M_LOG2E}, {"PI", M_PI}, {"SQRT1_2", M_SQRT1_2}, {"SQRT2", M_SQRT2}})
+    for (const auto& [name, value] : {std::pair{"E", std::numbers::e}, {"LN10", std::numbers::ln10}, {"LN2", std::numbers::ln2},
+                                      {"LOG10E", std::numbers::log10e}, {"LOG2E", std::numbers::log2e},
+                                      {"PI", std::numbers::pi}, {"SQRT1_2", 1 / std::numbers::sqrt2},
+                                      {"SQRT2", std::numbers::sqrt2}})
         math->DefineOwn(name, Num(value), constant);
 
     TScriptObject* dateProto = NewPrototype(engine);
