@@ -3,6 +3,7 @@
 // by the names rules of version 6 (case folded) and 7.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "runtime/ScriptEngine.h"
@@ -58,8 +59,9 @@ void Push(swf::tActionsItem& list, std::initializer_list<std::string> values) {
 }
 
 // i = 0; sum = 0; while (i < n) { sum = sum + i * 2; i++; }  -- 17 actions a turn
-swf::tActionsItem CountingLoop(int n) {
-    swf::tActionsItem list(nullptr, swf::kAnyStyle);
+std::unique_ptr<swf::tActionsItem> CountingLoop(int n) {
+    auto made = std::make_unique<swf::tActionsItem>(nullptr, swf::kAnyStyle);
+    swf::tActionsItem& list = *made;
     Push(list, {"s:i", "0"});
     list.AddNew(0x1D);
     Push(list, {"s:sum", "0"});
@@ -86,7 +88,7 @@ swf::tActionsItem CountingLoop(int n) {
     const int32_t back = list.AddNew(0x99);
     list.ItemAs<swf::tJumpAction>(back)->SetIndexBranchOffset(top);
     list.ItemAs<swf::tIfAction>(exit)->SetIndexBranchOffset(list.Count());
-    return list;
+    return made;
 }
 
 void RunLoop(benchmark::State& state, uint8_t version) {
@@ -96,7 +98,7 @@ void RunLoop(benchmark::State& state, uint8_t version) {
     TClipObject* clip = engine.NewClip(control);
     engine.SetRoot(clip);
     engine.SetLimits(UINT64_MAX, 256);
-    const TScriptProgramRef program = CompileActions(CountingLoop(100000), version);
+    const TScriptProgramRef program = CompileActions(*CountingLoop(100000), version);
     uint64_t actions = 0;
     for (auto _ : state) {
         const uint64_t before = engine.ActionsExecuted();
