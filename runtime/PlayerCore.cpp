@@ -157,7 +157,13 @@ void TPlayerCore::Tick(uint64_t nowMs) {
         clock_.Start(nowMs, movie_->FrameRate);
         return;
     }
-    for (uint32_t due = clock_.Take(nowMs); due > 0 && timeline_.Animating(); --due) timeline_.Step();
+    bool stepped = false;
+    for (uint32_t due = clock_.Take(nowMs); due > 0 && timeline_.Animating(); --due) {
+        timeline_.Step();
+        stepped = true;
+    }
+    // Sprites may have moved while the main timeline stood still.
+    if (stepped) Notify(TNotification::TKind::Repaint);
 }
 
 uint32_t TPlayerCore::TimerIntervalMs() const { return TFrameClock::IntervalMs(movie_ ? movie_->FrameRate : 12.0); }

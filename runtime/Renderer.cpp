@@ -65,6 +65,8 @@ public:
             }
             if (!object->Visible && !object->IsMask()) continue;
             if (object->IsMask()) {
+                // Inside a mask a mask can only hide: what it clips is drawn whole.
+                if (shapes_.DrawingMask()) continue;
                 shapes_.BeginMask();
                 DrawObject(*object, matrix, MaskColorTransform());
                 shapes_.EndMask();

@@ -73,7 +73,8 @@ struct TFlatPaths {
 // Segments per curve are bounded, so damaged control points cost little.
 constexpr int kMaxCurveSegments = 64;
 
-void AppendQuadratic(const TPoint& from, const TPoint& control, const TPoint& to, double tolerance,
+// `from` is taken by value: it is often the last point of `out` itself.
+void AppendQuadratic(const TPoint from, const TPoint& control, const TPoint& to, double tolerance,
                      std::vector<TPoint>& out) {
     // A quadratic split into n equal steps strays at most |from - 2 control + to| / (8 n^2).
     const double dx = from.X - 2 * control.X + to.X, dy = from.Y - 2 * control.Y + to.Y;
@@ -349,7 +350,6 @@ struct TShapeRenderer::TImpl {
     std::vector<std::vector<uint8_t>> masks;
     std::vector<uint32_t> maskScratch;
     bool drawingMask = false;
-    int ignoredMasks = 0;
 
     std::unordered_map<const void*, TFlatPaths> paths;
     struct TMorphCache {
@@ -504,7 +504,7 @@ struct TShapeRenderer::TImpl {
 
     void Draw(const void* key, const TShapeGeometry& geometry, const TMatrix& matrix, const TColorTransform& transform,
               const TMovieModel& movie, const uint32_t* solid = nullptr) {
-        if (width <= 0 || height <= 0 || ignoredMasks > 0) return;
+        if (width <= 0 || height <= 0) return;
         const TFlatPaths& flat = PathsFor(key, geometry, matrix);
         agg::rendering_buffer buffer(reinterpret_cast<agg::int8u*>(Target()), unsigned(width), unsigned(height), width * 4);
         TPixfmt pixfmt(buffer);
@@ -543,7 +543,6 @@ void TShapeRenderer::BeginFrame(int32_t width, int32_t height, uint32_t backgrou
     s.frame.assign(size_t(s.width) * size_t(s.height), Premultiply(background).a == 255 ? background : 0xFF000000);
     s.masks.clear();
     s.drawingMask = false;
-    s.ignoredMasks = 0;
 }
 
 const std::vector<uint32_t>& TShapeRenderer::Pixels() const { return impl_->frame; }
@@ -671,20 +670,12 @@ void TShapeRenderer::DrawEditText(const TEditTextDef& edit, const std::string& t
 
 void TShapeRenderer::BeginMask() {
     TImpl& s = *impl_;
-    if (s.drawingMask) {
-        ++s.ignoredMasks;
-        return;
-    }
     s.drawingMask = true;
     s.maskScratch.assign(size_t(s.width) * size_t(s.height), 0);
 }
 
 void TShapeRenderer::EndMask() {
     TImpl& s = *impl_;
-    if (s.ignoredMasks > 0) {
-        --s.ignoredMasks;
-        return;
-    }
     s.drawingMask = false;
     std::vector<uint8_t> mask(s.maskScratch.size());
     const std::vector<uint8_t>* outer = s.masks.empty() ? nullptr : &s.masks.back();

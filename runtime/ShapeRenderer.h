@@ -38,7 +38,7 @@ public:
 
     // Masks: what is drawn between BeginMask and EndMask becomes a mask over
     // everything drawn until its PopMask (intersected with the masks already in
-    // force). Masks begun while a mask is drawn are ignored.
+    // force). A mask is not begun while another is drawn.
     void BeginMask();
     void EndMask();
     void PopMask();

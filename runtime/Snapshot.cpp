@@ -32,7 +32,8 @@ bool PlayAndSnapshot(const std::vector<uint8_t>& movie, int32_t frames, double s
     const TMovieModel& model = *core.Movie();
     const double width = std::round((model.XMax - model.XMin) / 20.0 * scale);
     const double height = std::round((model.YMax - model.YMin) / 20.0 * scale);
-    if (!(width >= 1 && height >= 1 && width <= kMaxSnapshotSide && height <= kMaxSnapshotSide)) {
+    if (!(width >= 1 && height >= 1 && width <= kMaxSnapshotSide && height <= kMaxSnapshotSide &&
+          width * height <= double(kMaxSnapshotPixels))) {
         error = "the picture would be " + std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(height)) +
                 " pixels";
         return false;

@@ -8,8 +8,10 @@
 
 namespace flashrt {
 
-// Pictures larger than this on either side are refused.
-constexpr int32_t kMaxSnapshotSide = 16384;
+// Pictures larger than this (on either side, or in pixels) are refused: the
+// frame rectangle comes from the file.
+constexpr int32_t kMaxSnapshotSide = 8192;
+constexpr int64_t kMaxSnapshotPixels = int64_t{32} << 20;
 
 struct TSnapshot {
     int32_t Width = 0, Height = 0;

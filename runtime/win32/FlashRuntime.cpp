@@ -198,6 +198,7 @@ void TFlashRuntime::DeliverNotifications() {
             }
             case TNotification::TKind::Sound: sound_.Play(notification.Sound); break;
             case TNotification::TKind::Repaint: Invalidate(); break;
+            case TNotification::TKind::Trace: break;  // a control has nowhere to print
             }
         }
     }

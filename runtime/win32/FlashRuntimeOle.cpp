@@ -283,10 +283,11 @@ void TFlashRuntime::OfferNewSize() {
 }
 
 void TFlashRuntime::Paint(HDC dc, const RECT& bounds) {
-    const TPictureScene scene = MakeScene(core_.Geometry(), bounds.left, bounds.top, bounds.right - bounds.left,
-                                          bounds.bottom - bounds.top, core_.EffectiveBackgroundColor());
+    TPictureScene scene = MakeScene(core_.Geometry(), bounds.left, bounds.top, bounds.right - bounds.left,
+                                    bounds.bottom - bounds.top, core_.EffectiveBackgroundColor());
+    scene.Antialias = QualityAntialiases(core_.Properties().Quality);
     TGdiTarget target(dc);
-    renderer_.Render(target, scene);
+    renderer_.Render(target, scene, core_.Stage());
 }
 
 }  // namespace flashrt

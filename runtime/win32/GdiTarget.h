@@ -11,6 +11,7 @@ class TGdiTarget final : public TRenderTarget {
 public:
     explicit TGdiTarget(HDC dc) : dc_(dc) {}
     void FillRect(const TRect& rect, uint32_t rgb) override;
+    void DrawPixels(const TRect& rect, const uint32_t* pixels) override;
 
 private:
     HDC dc_;

@@ -91,7 +91,8 @@ TEST(FrameClock, CountsFramesFromTheStartAndDropsALargeBacklog) {
 class TRecordingTarget : public TRenderTarget {
 public:
     void FillRect(const TRect& rect, uint32_t rgb) override { fills.push_back({rect, rgb}); }
-    void DrawPixels(const TRect&, const uint32_t*) override {}
+    void DrawPixels(const TRect& rect, const uint32_t*) override { pictures.push_back(rect); }
+    std::vector<TRect> pictures;
     std::vector<std::pair<TRect, uint32_t>> fills;
 };
 
@@ -103,6 +104,7 @@ TEST(MovieRenderer, FillsThePictureWithTheBackgroundAndPlacesTheFrame) {
     TRecordingTarget target;
     TMovieRenderer().Render(target, scene);
     ASSERT_EQ(target.fills.size(), 1u);
+    EXPECT_TRUE(target.pictures.empty()) << "no stage, no picture";
     EXPECT_EQ(target.fills[0].first, (TRect{10, 20, 810, 820}));
     EXPECT_EQ(target.fills[0].second, 0x336699u);
 
