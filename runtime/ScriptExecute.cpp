@@ -911,7 +911,10 @@ bool TScriptEngine::ExecuteOne(TFrame& frame, const TInstruction& op) {
     // --- control flow ---
     case 0x99:  // Jump
         if (op.Target < 0) return Abort("branch into the middle of an action");
-        if (op.Target < frame.Pc && nativeDepth_ == 0 && heap_->Size() > allocatedAtLastCollect_ + kCollectInLoopEvery)
+        // A loop of the outermost script collects: no action below it holds values
+        // outside the stack and the frames while it runs.
+        if (op.Target < frame.Pc && frames_.size() == 1 && nativeDepth_ == 0 &&
+            heap_->Size() > allocatedAtLastCollect_ + kCollectInLoopEvery)
             CollectGarbage();
         frame.Pc = op.Target;
         return true;
