@@ -18,11 +18,11 @@ namespace flashrt {
 
 class TClip;
 
-// What a script engine keeps for a display object (its script-side object);
-// the display list only holds it.
-class TScriptObject {
+// What the script engine keeps for a display object (the link to its script
+// object); the display list only holds it.
+class TDisplayScript {
 public:
-    virtual ~TScriptObject() = default;
+    virtual ~TDisplayScript() = default;
 };
 
 class TDisplayObject {
@@ -43,7 +43,7 @@ public:
     bool ScriptTransformed = false;
     std::string Text;                     // edit text: what it shows
     std::unique_ptr<TClip> Clip;          // sprites: the instance's own timeline
-    std::shared_ptr<TScriptObject> Script;
+    std::shared_ptr<TDisplayScript> Script;
 
     bool IsMask() const { return ClipDepth != 0; }
 };

@@ -1,5 +1,5 @@
-// What the runtime keeps of a movie: just enough to run its timeline, its common
-// frame actions and its event sounds. Filled by ReadMovie (MovieReader.h).
+// What the runtime keeps of a movie: just enough to run its timeline, its frame
+// scripts and its event sounds. Filled by ReadMovie (MovieReader.h).
 #pragma once
 
 #include <cstdint>
@@ -9,42 +9,9 @@
 #include <vector>
 
 #include "runtime/Characters.h"
+#include "runtime/ScriptProgram.h"
 
 namespace flashrt {
-
-// Frame actions the runtime interprets; everything else in a DoAction is dropped
-// when the movie is read.
-enum class TActionKind : uint8_t {
-    Stop,
-    Play,
-    NextFrame,
-    PreviousFrame,
-    GotoFrame,     // Frame
-    GotoLabel,     // Text = label
-    GetURL,        // Text = URL, Target
-    Push,          // Values
-    Pop,
-    ConstantPool,  // Constants
-    StringAdd,
-    GetURL2,       // pops target, then URL
-};
-
-struct TPushValue {
-    enum class TKind : uint8_t { String, Number, Constant, Undefined };
-    TKind Kind = TKind::Undefined;
-    std::string Text;     // String
-    double Number = 0;    // Number (also booleans and integers)
-    uint16_t Index = 0;   // Constant: index into the last ConstantPool
-};
-
-struct TFrameAction {
-    TActionKind Kind = TActionKind::Stop;
-    int32_t Frame = 0;
-    std::string Text;
-    std::string Target;
-    std::vector<TPushValue> Values;
-    std::vector<std::string> Constants;
-};
 
 // One display-list change of a frame: PlaceObject, PlaceObject2 or a RemoveObject.
 // A field left empty keeps what the object at the depth has (or the default for
@@ -65,9 +32,10 @@ struct TPlacement {
 };
 
 struct TFrame {
-    // Applied in order when the frame is entered, before its actions run.
+    // Applied in order when the frame is entered, before its scripts run.
     std::vector<TPlacement> Placements;
-    std::vector<TFrameAction> Actions;
+    std::vector<TScriptProgramRef> InitScripts;  // DoInitAction, run once before the frame's scripts
+    std::vector<TScriptProgramRef> Scripts;      // DoAction, in file order
     std::vector<uint16_t> SoundStarts;  // ids of event sounds started in this frame
     std::string Label;
 };

@@ -9,6 +9,7 @@
 #include "swf/core/F_Debugger.h"
 #include "swf/core/SWF.h"
 #include "swf/tags/T_DefineSprite.h"
+#include "swf/tags/T_DoAction.h"
 #include "runtime/DisplayReader.h"
 
 namespace flashrt {
@@ -21,26 +22,11 @@ enum : uint16_t {
     kTagShowFrame = 1,
     kTagSetBackgroundColor = 9,
     kTagDoAction = 12,
+    kTagDoInitAction = 59,
     kTagDefineSound = 14,
     kTagStartSound = 15,
     kTagDefineSprite = 39,
     kTagFrameLabel = 43,
-};
-
-enum : uint8_t {
-    kActionEnd = 0x00,
-    kActionNextFrame = 0x04,
-    kActionPreviousFrame = 0x05,
-    kActionPlay = 0x06,
-    kActionStop = 0x07,
-    kActionPop = 0x17,
-    kActionStringAdd = 0x21,
-    kActionGotoFrame = 0x81,
-    kActionGetURL = 0x83,
-    kActionConstantPool = 0x88,
-    kActionGotoLabel = 0x8C,
-    kActionPush = 0x96,
-    kActionGetURL2 = 0x9A,
 };
 
 // A deflate stream cannot expand more than about 1032 times; a header announcing
@@ -60,81 +46,13 @@ bool ReadCString(tSWFStream& stream, std::string& text) {
     return true;
 }
 
-double ReadSwfDouble(tSWFStream& stream) {
-    // Stored as two little-endian words, the high word first.
-    const uint64_t high = stream.U32();
-    const uint64_t low = stream.U32();
-    const uint64_t bits = (high << 32) | low;
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-bool ReadPushValue(tSWFStream& stream, TPushValue& value) {
-    using TKind = TPushValue::TKind;
-    switch (stream.U8()) {
-    case 0: value.Kind = TKind::String; return ReadCString(stream, value.Text);
-    case 1: value.Kind = TKind::Number; value.Number = stream.Float(); break;
-    case 4: stream.U8(); value.Kind = TKind::Undefined; break;  // registers are not kept
-    case 5: value.Kind = TKind::Number; value.Number = stream.U8() != 0 ? 1 : 0; break;
-    case 6: value.Kind = TKind::Number; value.Number = ReadSwfDouble(stream); break;
-    case 7: value.Kind = TKind::Number; value.Number = static_cast<int32_t>(stream.U32()); break;
-    case 8: value.Kind = TKind::Constant; value.Index = stream.U8(); break;
-    case 9: value.Kind = TKind::Constant; value.Index = stream.U16(); break;
-    default: value.Kind = TKind::Undefined; break;  // null, undefined and unknown types
-    }
-    return stream.IsOK();
-}
-
-// The action, or false for records the runtime does not interpret or cannot read.
-bool ReadAction(uint8_t code, tSWFStream& body, TFrameAction& action) {
-    switch (code) {
-    case kActionStop: action.Kind = TActionKind::Stop; return true;
-    case kActionPlay: action.Kind = TActionKind::Play; return true;
-    case kActionNextFrame: action.Kind = TActionKind::NextFrame; return true;
-    case kActionPreviousFrame: action.Kind = TActionKind::PreviousFrame; return true;
-    case kActionPop: action.Kind = TActionKind::Pop; return true;
-    case kActionStringAdd: action.Kind = TActionKind::StringAdd; return true;
-    case kActionGetURL2: action.Kind = TActionKind::GetURL2; return true;
-    case kActionGotoFrame:
-        action.Kind = TActionKind::GotoFrame;
-        action.Frame = body.U16();
-        return body.IsOK();
-    case kActionGotoLabel:
-        action.Kind = TActionKind::GotoLabel;
-        return ReadCString(body, action.Text);
-    case kActionGetURL:
-        action.Kind = TActionKind::GetURL;
-        return ReadCString(body, action.Text) && ReadCString(body, action.Target);
-    case kActionConstantPool: {
-        action.Kind = TActionKind::ConstantPool;
-        const uint16_t count = body.U16();
-        for (uint16_t i = 0; i < count && body.IsOK(); ++i) {
-            std::string constant;
-            if (!ReadCString(body, constant)) return false;
-            action.Constants.push_back(std::move(constant));
-        }
-        return body.IsOK();
-    }
-    case kActionPush:
-        action.Kind = TActionKind::Push;
-        while (body.Remaining() > 0) {
-            TPushValue value;
-            if (!ReadPushValue(body, value)) return false;
-            action.Values.push_back(std::move(value));
-        }
-        return true;
-    default: return false;
-    }
-}
-
-void ReadDoAction(tSWFStream& body, TFrame& frame) {
-    while (body.Remaining() > 0) {
-        uint8_t code = 0;
-        tSWFStream actionBody;
-        if (!body.ReadActionHeader(code, actionBody) || !body.IsOK() || code == kActionEnd) return;
-        TFrameAction action;
-        if (ReadAction(code, actionBody, action)) frame.Actions.push_back(std::move(action));
+// Scripts keep the library's action list in compiled form; a tag of another
+// class under the same code carries no actions the runtime could trust.
+void ReadScripts(swf::tTag& tag, uint8_t version, TFrame& frame) {
+    if (const auto* doAction = dynamic_cast<const swf::tDoActionTag*>(&tag)) {
+        frame.Scripts.push_back(CompileActions(doAction->Actions(), version));
+    } else if (const auto* init = dynamic_cast<const swf::tDoInitActionsTag*>(&tag)) {
+        frame.InitScripts.push_back(CompileActions(init->Actions(), version));
     }
 }
 
@@ -175,7 +93,6 @@ void ReadTag(swf::tTag& tag, TMovieModel& movie, TFrame& frame, TDisplayReadStat
         }
         break;
     }
-    case kTagDoAction: ReadDoAction(body, frame); break;
     case kTagDefineSound: ReadDefineSound(body, movie); break;
     case kTagStartSound: ReadStartSound(body, frame); break;
     case kTagFrameLabel: ReadCString(body, frame.Label); break;
@@ -207,6 +124,8 @@ void ReadTimeline(const swf::tTagsItem& tags, TMovieModel& movie, TTimelineDef& 
             timeline.Frames.push_back(std::move(frame));
             frame = TFrame{};
             break;
+        case kTagDoAction:
+        case kTagDoInitAction: ReadScripts(*tag, movie.Version, frame); break;
         case kTagDefineSprite:
             if (isMain) ReadSprite(*tag, movie, display);
             break;

@@ -50,6 +50,7 @@ uint32_t TPlayerCore::EffectiveBackgroundColor() const {
 void TPlayerCore::BeginLoad(const std::u16string& movie) {
     properties_.Movie = movie;
     timeline_.Load(nullptr);
+    scripts_.reset();
     movie_.reset();
     decodedSounds_.clear();
     clock_.Stop();
@@ -79,6 +80,7 @@ void TPlayerCore::FinishLoad(const std::vector<uint8_t>& bytes) {
     geometry_.SetMovieFrame(TRect{movie_->XMin, movie_->YMin, movie_->XMax, movie_->YMax});
     percentLoaded_ = 100;
     SetReadyState(kReadyInteractive);
+    scripts_ = std::make_unique<TMovieScripts>(*movie_, timeline_, static_cast<TMovieScriptsEvents&>(*this));
     timeline_.Load(movie_.get());
     SetReadyState(kReadyComplete);
     Notify(TNotification::TKind::Repaint);
@@ -135,7 +137,9 @@ std::u16string TPlayerCore::CurrentLabel() const {
     return {};
 }
 
-void TPlayerCore::CallFrame(int32_t frame) { timeline_.CallFrame(frame); }
+void TPlayerCore::CallFrame(int32_t frame) {
+    if (scripts_) scripts_->CallFrame(frame);
+}
 
 bool TPlayerCore::CallLabel(const std::string& label) {
     const int32_t frame = movie_ ? movie_->FindLabel(label) : -1;
@@ -198,6 +202,21 @@ std::u16string TPlayerCore::GetTimelineProperty(const std::u16string& target, in
 }
 
 void TPlayerCore::FrameEntered(int32_t) { Notify(TNotification::TKind::Repaint); }
+
+void TPlayerCore::FrameScripts(TClip& clip, const TFrame& frame) {
+    if (scripts_) scripts_->FrameEntered(clip, frame);
+}
+
+void TPlayerCore::Trace(const std::string& text) {
+    TNotification notification;
+    notification.Kind = TNotification::TKind::Trace;
+    notification.Command = MovieText(text);
+    notifications_.push_back(std::move(notification));
+}
+
+void TPlayerCore::ScriptLog(const std::string& text) {
+    if (scriptLogSink_) scriptLogSink_(text);
+}
 
 void TPlayerCore::FSCommand(const std::string& command, const std::string& args) {
     TNotification notification;

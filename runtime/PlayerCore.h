@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "runtime/FrameClock.h"
 #include "runtime/MovieModel.h"
+#include "runtime/MovieScripts.h"
 #include "runtime/PictureGeometry.h"
 #include "runtime/SoundDecoder.h"
 #include "runtime/Timeline.h"
@@ -62,7 +64,7 @@ struct TNotification {
     std::shared_ptr<const TPcmSound> Sound;
 };
 
-class TPlayerCore : private TTimelineEvents {
+class TPlayerCore : private TTimelineEvents, private TMovieScriptsEvents {
 public:
     TPlayerCore();
     ~TPlayerCore() override;
@@ -129,10 +131,18 @@ public:
 
     std::vector<TNotification> TakeNotifications() { return std::move(notifications_); }
 
+    // Where the reasons scripts were stopped go (by default nowhere).
+    void SetScriptLogSink(std::function<void(const std::string&)> sink) { scriptLogSink_ = std::move(sink); }
+    // The running movie's interpreter, or null without a movie.
+    TScriptEngine* ScriptEngine() { return scripts_ ? &scripts_->Engine() : nullptr; }
+
 private:
     void FrameEntered(int32_t frame) override;
-    void FSCommand(const std::string& command, const std::string& args) override;
+    void FrameScripts(TClip& clip, const TFrame& frame) override;
     void StartSound(const TSoundClip& clip) override;
+    void FSCommand(const std::string& command, const std::string& args) override;
+    void Trace(const std::string& text) override;
+    void ScriptLog(const std::string& text) override;
 
     void SetReadyState(int32_t state);
     void Notify(TNotification::TKind kind, int32_t value = 0);
@@ -141,6 +151,8 @@ private:
     TRuntimeProperties properties_;
     std::unique_ptr<TMovieModel> movie_;
     TTimeline timeline_;
+    std::unique_ptr<TMovieScripts> scripts_;
+    std::function<void(const std::string&)> scriptLogSink_;
     TFrameClock clock_;
     TPictureGeometry geometry_;
     int32_t readyState_ = kReadyComplete;

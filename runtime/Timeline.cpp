@@ -2,14 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/ActionInterpreter.h"
-
 namespace flashrt {
 namespace {
-
-// Frames that jump on entry to a frame that jumps again would never let the clock
-// run; after this many hops within one entry the last frame reached just shows.
-constexpr int kMaxJumpsPerEntry = 64;
 
 int32_t Clamp(const TClip& clip, int32_t frame) { return std::clamp(frame, 0, std::max(clip.TotalFrames() - 1, 0)); }
 
@@ -82,57 +76,27 @@ void TTimeline::GoTo(TClip& clip, int32_t frame) {
     Enter(clip, Clamp(clip, frame));
 }
 
-void TTimeline::CallFrame(int32_t frame) {
-    if (frame < 0 || frame >= TotalFrames()) return;
-    const auto& actions = movie_->Frames[static_cast<size_t>(frame)].Actions;
-    const auto jump = Apply(*root_, RunFrameActions(actions, *movie_, root_->CurrentFrame()));
-    if (jump) Enter(*root_, *jump);
-    Finish();
-}
-
 void TTimeline::Enter(TClip& clip, int32_t frame) {
-    for (int hop = 0; hop < kMaxJumpsPerEntry; ++hop) {
-        clip.ShowFrame(frame);
-        const auto jump = Arrive(clip, frame);
-        if (!jump) return;
-        frame = *jump;
-    }
+    clip.ShowFrame(frame);
+    Arrive(clip, frame);
 }
 
-std::optional<int32_t> TTimeline::Arrive(TClip& clip, int32_t frame) {
+void TTimeline::Arrive(TClip& clip, int32_t frame) {
     if (clip.IsRoot()) events_.FrameEntered(frame);
     const TFrame& entered = clip.Timeline().Frames[static_cast<size_t>(frame)];
     for (uint16_t id : entered.SoundStarts) {
         const auto sound = movie_->Sounds.find(id);
         if (sound != movie_->Sounds.end()) events_.StartSound(sound->second);
     }
-    const auto jump = Apply(clip, RunFrameActions(entered.Actions, clip.Timeline(), frame));
+    events_.FrameScripts(clip, entered);
     StartNewClips(clip);
-    return jump;
 }
 
 void TTimeline::StartNewClips(TClip& clip) {
     for (TClip* placed : clip.TakeNewClips()) {
         if (!IsOnStage(*placed) || placed->TotalFrames() == 0) continue;
-        const auto jump = Arrive(*placed, placed->CurrentFrame());
-        if (jump) Enter(*placed, *jump);
+        Arrive(*placed, placed->CurrentFrame());
     }
-}
-
-std::optional<int32_t> TTimeline::Apply(TClip& clip, const std::vector<TActionEffect>& effects) {
-    std::optional<int32_t> jump;
-    for (const TActionEffect& effect : effects) {
-        switch (effect.Kind) {
-        case TActionEffect::TKind::SetPlaying:
-            clip.SetPlaying(effect.Playing);
-            if (clip.IsRoot()) playing_ = effect.Playing;
-            break;
-        case TActionEffect::TKind::GoTo: jump = Clamp(clip, effect.Frame); break;
-        case TActionEffect::TKind::FSCommand: events_.FSCommand(effect.Command, effect.Args); break;
-        case TActionEffect::TKind::GetURL: break;  // no browser to hand it to
-        }
-    }
-    return jump;
 }
 
 void TTimeline::Finish() {

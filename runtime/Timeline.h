@@ -1,11 +1,10 @@
 // The movie's timelines on the clock: the main timeline and every sprite on the
 // stage. A frame entered has its display-list changes applied, its event sounds
-// started and its actions run (in the clip they belong to).
+// started and its scripts queued (for the clip they belong to).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,15 @@
 
 namespace flashrt {
 
-struct TActionEffect;
-
 class TTimelineEvents {
 public:
     virtual ~TTimelineEvents() = default;
     // The main timeline entered `frame`.
     virtual void FrameEntered(int32_t frame) = 0;
-    virtual void FSCommand(const std::string& command, const std::string& args) = 0;
     virtual void StartSound(const TSoundClip& clip) = 0;
+    // The scripts of `frame`, just entered by `clip`, are due: they run once the
+    // running script (if any) is done.
+    virtual void FrameScripts(TClip& clip, const TFrame& frame) = 0;
 };
 
 class TTimeline {
@@ -48,12 +47,10 @@ public:
     // playing sprite that was on the stage before the tick does the same (sprites
     // always loop).
     void Step();
-    // Enters `frame` (clamped to the movie) and runs what it carries.
+    // Enters `frame` (clamped to the movie) and starts what it carries.
     void GoTo(int32_t frame);
     // The same for a sprite's clip.
     void GoTo(TClip& clip, int32_t frame);
-    // Runs the actions of `frame` where the timeline stands, without going there.
-    void CallFrame(int32_t frame);
 
     TClip* Root() { return root_.get(); }
     const TClip* Root() const { return root_.get(); }
@@ -62,12 +59,9 @@ private:
     void Advance(TClip& clip);
     void Enter(TClip& clip, int32_t frame);
     // What follows the display list reaching `frame` of `clip`: event sounds,
-    // frame actions, then the first frames of the sprites it placed. A jump the
-    // actions ask for is returned rather than taken.
-    std::optional<int32_t> Arrive(TClip& clip, int32_t frame);
+    // frame scripts, then the first frames of the sprites it placed.
+    void Arrive(TClip& clip, int32_t frame);
     void StartNewClips(TClip& clip);
-    // Carries out what actions asked for.
-    std::optional<int32_t> Apply(TClip& clip, const std::vector<TActionEffect>& effects);
     void Finish();
 
     TTimelineEvents& events_;

@@ -37,22 +37,25 @@ void ExpectTwoFrameMovie(const TMovieModel& movie) {
     EXPECT_EQ(movie.Frames[0].SoundStarts, std::vector<uint16_t>{3});
     EXPECT_TRUE(movie.Frames[1].SoundStarts.empty()) << "a stop record starts nothing";
 
-    const auto& first = movie.Frames[0].Actions;
-    ASSERT_EQ(first.size(), 3u);
-    EXPECT_EQ(first[0].Kind, TActionKind::Stop);
-    EXPECT_EQ(first[1].Kind, TActionKind::GotoFrame);
-    EXPECT_EQ(first[1].Frame, 1);
-    EXPECT_EQ(first[2].Kind, TActionKind::GotoLabel);
-    EXPECT_EQ(first[2].Text, "start");
+    // Scripts are kept as compiled action lists, one instruction per action.
+    ASSERT_EQ(movie.Frames[0].Scripts.size(), 1u);
+    const TScriptProgram& first = *movie.Frames[0].Scripts[0];
+    ASSERT_EQ(first.Code.size(), 3u);
+    EXPECT_EQ(first.Code[0].Code, 0x07);
+    EXPECT_EQ(first.Code[1].Code, 0x81);
+    EXPECT_EQ(first.Code[1].Target, 1);
+    EXPECT_EQ(first.Code[2].Code, 0x8C);
+    EXPECT_EQ(*first.Strings[first.Code[2].Data], "start");
 
-    const auto& second = movie.Frames[1].Actions;
-    ASSERT_EQ(second.size(), 3u);
-    EXPECT_EQ(second[0].Kind, TActionKind::GetURL);
-    EXPECT_EQ(second[0].Text, "FSCommand:quit");
-    EXPECT_EQ(second[0].Target, "now");
-    ASSERT_EQ(second[1].Values.size(), 2u);
-    EXPECT_EQ(second[1].Values[1].Text, "b");
-    EXPECT_EQ(second[2].Kind, TActionKind::GetURL2);
+    ASSERT_EQ(movie.Frames[1].Scripts.size(), 1u);
+    const TScriptProgram& second = *movie.Frames[1].Scripts[0];
+    ASSERT_EQ(second.Code.size(), 3u);
+    EXPECT_EQ(second.Code[0].Code, 0x83);
+    EXPECT_EQ(*second.Strings[second.Code[0].Data], "FSCommand:quit");
+    EXPECT_EQ(*second.Strings[second.Code[0].Data + 1], "now");
+    ASSERT_EQ(second.Code[1].Count, 2u);
+    EXPECT_EQ(second.Operands[second.Code[1].Data + 1].Value.StringValue(), "b");
+    EXPECT_EQ(second.Code[2].Code, 0x9A);
 
     const TSoundClip& clip = movie.Sounds.at(3);
     EXPECT_EQ(clip.Format, 3);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "runtime/ActionInterpreter.h"
 #include "runtime/MovieReader.h"
 #include "runtime/PlayerCore.h"
 #include "tests/runtime/MovieBuilder.h"
@@ -11,60 +10,6 @@ namespace {
 using testing::TActionsBuilder;
 using testing::TMovieBuilder;
 using TKind = TNotification::TKind;
-
-TMovieModel Read(const TMovieBuilder& builder) {
-    const std::vector<uint8_t> bytes = builder.Bytes();
-    TMovieModel movie;
-    std::string error;
-    EXPECT_TRUE(ReadMovie(bytes.data(), bytes.size(), movie, error)) << error;
-    return movie;
-}
-
-std::vector<TActionEffect> Effects(const TActionsBuilder& actions, int32_t currentFrame = 0) {
-    const TMovieModel movie = Read(TMovieBuilder().Label("intro").ShowFrame().Label("end").ShowFrame().DoAction(actions).ShowFrame());
-    return RunFrameActions(movie.Frames[2].Actions, movie, currentFrame);
-}
-
-TEST(ActionInterpreter, CommonActionsGiveTheirEffectsInOrder) {
-    struct TCase {
-        const char* Name;
-        TActionsBuilder Actions;
-        std::vector<std::string> Expected;  // kind:value
-    };
-    const auto describe = [](const std::vector<TActionEffect>& effects) {
-        std::vector<std::string> text;
-        for (const TActionEffect& effect : effects) {
-            switch (effect.Kind) {
-            case TActionEffect::TKind::SetPlaying: text.push_back(effect.Playing ? "play" : "stop"); break;
-            case TActionEffect::TKind::GoTo: text.push_back("goto:" + std::to_string(effect.Frame)); break;
-            case TActionEffect::TKind::FSCommand: text.push_back("fscommand:" + effect.Command + "|" + effect.Args); break;
-            case TActionEffect::TKind::GetURL: text.push_back("url:" + effect.Command + "|" + effect.Args); break;
-            }
-        }
-        return text;
-    };
-    std::vector<TCase> cases;
-    cases.push_back({"stop and play", TActionsBuilder().Stop().Play(), {"stop", "play"}});
-    cases.push_back({"next frame stops there", TActionsBuilder().NextFrame(), {"goto:3", "stop"}});
-    cases.push_back({"previous frame", TActionsBuilder().PreviousFrame(), {"goto:1", "stop"}});
-    cases.push_back({"goto frame then play", TActionsBuilder().GotoFrame(0).Play(), {"goto:0", "play"}});
-    cases.push_back({"labels, any case", TActionsBuilder().GotoLabel("END").GotoLabel("nowhere"), {"goto:1"}});
-    cases.push_back({"GetURL with a command", TActionsBuilder().GetURL("FSCommand:quit", ""), {"fscommand:quit|"}});
-    cases.push_back({"lower-case prefix", TActionsBuilder().GetURL("fscommand:exec", "app.exe"), {"fscommand:exec|app.exe"}});
-    cases.push_back({"plain GetURL", TActionsBuilder().GetURL("http://a/", "_blank"), {"url:http://a/|_blank"}});
-    cases.push_back({"pushed strings and GetURL2",
-                     TActionsBuilder().PushStrings({"FSCommand:fullscreen", "true"}).GetURL2(),
-                     {"fscommand:fullscreen|true"}});
-    cases.push_back({"constants joined by StringAdd",
-                     TActionsBuilder().ConstantPool({"FSCommand:", "quit"}).PushConstant(0).PushConstant(1).StringAdd()
-                         .PushInteger(42).GetURL2(),
-                     {"fscommand:quit|42"}});
-    cases.push_back({"an empty stack gives empty strings", TActionsBuilder().GetURL2(), {"url:|"}});
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(describe(Effects(c.Actions, 2)), c.Expected);
-    }
-}
 
 class TPlayerCoreTest : public ::testing::Test {
 protected:
