@@ -43,7 +43,7 @@ void CreatePlayerWindow() {}
 void StartUp(HINSTANCE instance, TStartupObjects& objects) {
     TApplication& application = Application();
     application.Initialize(instance);
-    if (ReadBlockChain(application.ExeName(), objects) == TChainOutcome::EndStartup) return;
+    if (ReadBlockChain(ExecutablePathWide(), objects) == TChainOutcome::EndStartup) return;
     application.SetTitle(kApplicationTitle);
     CreatePlayerWindow();
     if (objects.splash) {

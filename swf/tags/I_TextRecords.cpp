@@ -215,7 +215,24 @@ bool tTextRecordsItem::IsTerminator(const tSWFItem& item) const {
 
 bool tTextRecordsItem::Read(tSWFStream& stream) {
     if (!stream.ReadU8(glyphBits_) || !stream.ReadU8(advanceBits_)) return false;
-    return tSWFItemsUnCountable::Read(stream);
+    const bool ok = tSWFItemsUnCountable::Read(stream);
+    // Records that stop after a style part (a cut body) get their glyph part, as
+    // they are written, so that what is written reads back to the same parts.
+    if (EndsOnStylePart()) AddGlyphPart();
+    return ok;
+}
+
+bool tTextRecordsItem::EndsOnStylePart() const {
+    return Count() > 0 && dynamic_cast<const tTextRecordType1Item*>(Item(Count() - 1)) != nullptr;
+}
+
+// A style part is always followed by a glyph part in the stream: the terminator
+// written right after a style part would read as an empty glyph part instead.
+bool tTextRecordsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
+    if (!tSWFItemsUnCountable::WriteItem(stream, item)) return false;
+    if (Count() == 0 || &item != Item(Count() - 1) || !EndsOnStylePart()) return true;
+    tTextRecordType0Item noGlyphs(Owner(), ItemStyle());
+    return WriteItemData(stream, noGlyphs);
 }
 
 bool tTextRecordsItem::ChooseWidths() {

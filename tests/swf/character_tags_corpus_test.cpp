@@ -134,7 +134,7 @@ TEST(CharacterTagsCorpus, ReadWriteReadIsStable) {
     for (const auto& [name, tally] : tallies) {
         std::printf("%-26s tags %5d  byte-identical %5d  read problems %3zu  unstable %3zu\n", name.c_str(), tally.tags,
                     tally.identical, tally.readProblems.size(), tally.unstable.size());
-        for (const auto& problem : tally.readProblems) std::printf("    read: %s\n", problem.c_str());
+        for (const auto& problem : tally.readProblems) ADD_FAILURE() << name << " read problem: " << problem;
         for (size_t i = 0; i < tally.differences.size() && i < kShownDifferences; ++i) {
             std::printf("    rewritten: %s\n", tally.differences[i].c_str());
         }
