@@ -4,7 +4,9 @@
 // a copy must equal the copy.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 
 #include "swf/actions/I_Actions.h"
@@ -29,7 +31,8 @@ void WalkActions(swf::tActionsItem& actions) {
     }
     swf::tSWFStream out;
     actions.Write(out);
-    std::unique_ptr<swf::tActionsItem> copy = actions.MakeCopy<swf::tActionsItem>(nullptr, actions.ItemStyle());
+    const std::unique_ptr<swf::tActionsItem> copy = actions.MakeCopy<swf::tActionsItem>(nullptr, actions.ItemStyle());
+    if (copy) copy->Write(out);
 }
 
 void WalkTags(swf::tTagsItem& tags) {
@@ -40,8 +43,6 @@ void WalkTags(swf::tTagsItem& tags) {
         if (auto* sprite = dynamic_cast<swf::tDefineSpriteTag*>(tag)) WalkTags(sprite->Tags());
     }
 }
-
-bool WriteDocument(swf::tSWF& document, swf::tSWFStream& out) { return document.Write(out); }
 
 }  // namespace
 
@@ -57,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WalkTags(*document.Tags());
         std::unique_ptr<swf::tSWF> copy = document.MakeCopy<swf::tSWF>(nullptr, document.ItemStyle());
         swf::tSWFStream first;
-        if (copy && WriteDocument(*copy, first)) {
+        if (copy && copy->Write(first)) {
             first.SetPosition(0);
             swf::tSWF again;
             swf::tSWFStream second;
             Check(again.Read(first), "the written movie reads");
-            if (WriteDocument(again, second)) {
+            if (again.Write(second)) {
                 Check(second.Size() == first.Size() &&
                           std::memcmp(second.Memory(), first.Memory(), first.Size()) == 0,
                       "the copy of a copy equals the copy");
