@@ -152,6 +152,7 @@ private:
     bool EndsOnStylePart() const;
 
     uint8_t glyphBits_ = 0, advanceBits_ = 0;
+    int64_t glyphBudget_ = 0;  // glyph entries the rest of a read may still make
 };
 
 }  // namespace swf

@@ -249,5 +249,23 @@ TEST(TextTags, WrittenRecordsReadBackToTheSameParts) {
     }
 }
 
+// With glyph and advance widths of 0 bits, 255 glyph entries take one count byte:
+// the reader stops at as many glyphs as one bit each would fit in the body.
+TEST(TextTags, GlyphsOfZeroBitsAreBoundByTheBodySize) {
+    std::vector<uint8_t> bytes = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00};  // id, bounds, matrix, widths 0 and 0
+    for (int part = 0; part < 100; ++part) bytes.insert(bytes.end(), {0x80, 0xFF});  // style part, 255 glyphs
+    bytes.push_back(0x00);
+    tSWFStream body;
+    test::Load(body, bytes);
+    LogCapture log;
+    tDefineTextTag text(nullptr, kAnyStyle);
+    text.Read(body);
+    int64_t glyphs = 0;
+    for (int32_t i = 1; i < text.TextRecords().Count(); i += 2)
+        glyphs += text.TextRecords().ItemAs<tTextRecordType0Item>(i)->Count();
+    EXPECT_LE(glyphs, int64_t{8} * static_cast<int64_t>(bytes.size()) + 255);
+    EXPECT_TRUE(log.Has(ecReadBeyondData));
+}
+
 }  // namespace
 }  // namespace swf
