@@ -15,6 +15,8 @@ constexpr size_t kEntrySize = 16;
 constexpr size_t kBitmapHeaderSize = 40;
 constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+uint32_t Dimension(uint8_t stored) { return stored == 0 ? 256 : stored; }
+
 bool HasDirectoryHeader(std::span<const uint8_t> file, TImageFileKind kind) {
     return file.size() >= kDirectorySize && ReadLE(file.data(), 2) == 0 &&
            ReadLE(file.data() + 2, 2) == static_cast<uint16_t>(kind);
@@ -45,8 +47,6 @@ std::vector<TIconImage> ReadImageDirectory(std::span<const uint8_t> file, TImage
     }
     return images;
 }
-
-uint32_t Dimension(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 // Orders candidates for `size`: exact fits, then larger ones by ascending size,
 // then smaller ones by descending size; deeper colour breaks ties.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <cstring>
 
 #include "swf/actions/I_Actions.h"
@@ -59,13 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<swf::tSWF> copy = document.MakeCopy<swf::tSWF>(nullptr, document.ItemStyle());
         swf::tSWFStream first;
         if (copy && copy->Write(first)) {
+            // Reading inflates the stream in place: compare against the bytes as written.
+            const std::vector<uint8_t> written(first.Memory(), first.Memory() + first.Size());
             first.SetPosition(0);
             swf::tSWF again;
             swf::tSWFStream second;
             Check(again.Read(first), "the written movie reads");
             if (again.Write(second)) {
-                Check(second.Size() == first.Size() &&
-                          std::memcmp(second.Memory(), first.Memory(), first.Size()) == 0,
+                Check(second.Size() == written.size() && std::memcmp(second.Memory(), written.data(), written.size()) == 0,
                       "the copy of a copy equals the copy");
             }
         }

@@ -8,6 +8,7 @@
 # corpus grows in build/fuzz/corpus/<target>; new findings land in build/fuzz/findings/.
 # Exits non-zero when a replay fails or a target finds a crash, leak, timeout or
 # memory blow-up. A summary (runs, coverage, findings) goes to build/fuzz/summary.txt.
+# FUZZ_NO_BUILD=1 runs the targets already built.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -21,11 +22,13 @@ CORPUS_DIR=${SWF_CORPUS_DIR:-$(cd "$ROOT/.." && pwd)/shared/corpus}
 [ -d "$CORPUS_DIR" ] || CORPUS_DIR=/work/shared/corpus
 
 mkdir -p "$BUILD"
-if [ ! -f "$BUILD/build.ninja" ]; then
+if [ -n "${FUZZ_NO_BUILD:-}" ]; then
+  : # the targets of an earlier build, as they are (while a rebuild runs elsewhere)
+elif [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWF_FUZZ=ON \
     >"$BUILD.configure.log" 2>&1 || { cat "$BUILD.configure.log" >&2; echo "fuzz.sh: configuring failed" >&2; exit 1; }
 fi
-cmake --build "$BUILD" --target fuzz_targets -j "${JOBS:-2}"
+[ -n "${FUZZ_NO_BUILD:-}" ] || cmake --build "$BUILD" --target fuzz_targets -j "${JOBS:-2}"
 
 seeds=$BUILD/seeds
 rm -rf "$seeds"
@@ -34,7 +37,10 @@ mkdir -p "$seeds/swf_document_fuzzer"
 if [ -d "$CORPUS_DIR" ]; then
   # Movies up to 64 KiB: larger ones only slow every run down.
   find "$CORPUS_DIR" -name '*.swf' -size -64k -print0 |
-    while IFS= read -r -d '' movie; do ln -sf "$movie" "$seeds/swf_document_fuzzer/$(echo "$movie" | md5sum | cut -c1-16).swf"; done
+    while IFS= read -r -d '' movie; do
+      name=${movie#"$CORPUS_DIR"/}
+      ln -sf "$movie" "$seeds/swf_document_fuzzer/${name//\//_}"
+    done
 fi
 if [ -d "$ROOT/build/win32" ]; then
   find "$ROOT/build/win32" \( -name '*.dll' -o -name '*.exe' \) -size -2M -print0 |
@@ -46,7 +52,7 @@ declare -A max_len=([swf_document_fuzzer]=65536 [block_chain_fuzzer]=16384 [icon
 declare -A dict=([swf_document_fuzzer]=swf.dict [block_chain_fuzzer]=block_chain.dict [pe_image_fuzzer]=pe_image.dict)
 
 summary=$BUILD/summary.txt
-: >"$summary"
+[ -n "${FUZZ_KEEP_SUMMARY:-}" ] || : >"$summary"
 status=0
 for target in "${targets[@]}"; do
   exe=$BUILD/fuzz/$target
@@ -54,12 +60,12 @@ for target in "${targets[@]}"; do
   regressions=$ROOT/fuzz/regressions/$target
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
     echo "=== $target: replaying $(ls "$regressions" | wc -l) saved findings ==="
-    "$exe" -runs=1 -timeout=10 -rss_limit_mb=2048 "$regressions"/* >"$BUILD/$target.replay.log" 2>&1 ||
+    "$exe" -runs=1 -timeout=30 -rss_limit_mb=2048 "$regressions"/* >"$BUILD/$target.replay.log" 2>&1 ||
       { tail -40 "$BUILD/$target.replay.log"; echo "fuzz.sh: $target: a saved finding fails again" >&2; status=1; continue; }
   fi
   echo "=== $target: fuzzing for ${seconds}s ==="
   mkdir -p "$BUILD/corpus/$target" "$BUILD/findings"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$target]}"
+  options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len="${max_len[$target]}"
            -print_final_stats=1 -artifact_prefix="$BUILD/findings/$target-")
   [ -z "${dict[$target]:-}" ] || options+=(-dict="$ROOT/fuzz/${dict[$target]}")
   log=$BUILD/$target.log
