@@ -8,7 +8,8 @@
 # corpus grows in build/fuzz/corpus/<target>; new findings land in build/fuzz/findings/.
 # Exits non-zero when a replay fails or a target finds a crash, leak, timeout or
 # memory blow-up. A summary (runs, coverage, findings) goes to build/fuzz/summary.txt.
-# FUZZ_NO_BUILD=1 runs the targets already built.
+# FUZZ_NO_BUILD=1 runs the targets already built. An input counts as hung after 30 s,
+# not libFuzzer's usual 10: shared machines stall for seconds at a time.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
