@@ -9,7 +9,8 @@
 # Exits non-zero when a replay fails or a target finds a crash, leak, timeout or
 # memory blow-up. A summary (runs, coverage, findings) goes to build/fuzz/summary.txt.
 # FUZZ_NO_BUILD=1 runs the targets already built. An input counts as hung after 30 s,
-# not libFuzzer's usual 10: shared machines stall for seconds at a time.
+# not libFuzzer's usual 10: shared machines stall for seconds at a time (FUZZ_TIMEOUT
+# changes it).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -66,7 +67,7 @@ for target in "${targets[@]}"; do
   fi
   echo "=== $target: fuzzing for ${seconds}s ==="
   mkdir -p "$BUILD/corpus/$target" "$BUILD/findings"
-  options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len="${max_len[$target]}"
+  options=(-max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" -rss_limit_mb=2048 -max_len="${max_len[$target]}"
            -print_final_stats=1 -artifact_prefix="$BUILD/findings/$target-")
   [ -z "${dict[$target]:-}" ] || options+=(-dict="$ROOT/fuzz/${dict[$target]}")
   log=$BUILD/$target.log
