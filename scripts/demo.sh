@@ -1,7 +1,8 @@
 #!/bin/bash
-# `make demo`: builds both flavours, says where the results are, and shows what the
-# SWF library reads from a sample movie with swfinfo (native, then the Windows build
-# under Wine). (Will run the player demo under Wine once the player exists.)
+# `make demo`: builds both flavours, says where the results are, shows what the SWF
+# library reads from a sample movie with swfinfo (native, then the Windows build under
+# Wine), then makes a projector of a movie and runs it under Wine (on the display when
+# there is one, otherwise on Xvfb), saving a picture of its window beside the build.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -26,10 +27,11 @@ outputs build/win32 -name '*.exe' -o -name '*.dll' -o -name '*.a'
 # written here (a background colour and one frame) and compressed through swfcopy.
 SAMPLE_DIR="$ROOT/build/demo"
 mkdir -p "$SAMPLE_DIR"
-sample=
+sample= animated=
 for corpus in "$ROOT/../shared/corpus" /work/shared/corpus; do
   if [ -f "$corpus/open-flash-db-movies/hello-world/main.swf" ]; then
     sample=$(cd "$corpus" && pwd)/open-flash-db-movies/hello-world/main.swf
+    animated=$(cd "$corpus" && pwd)/open-flash-db-movies/morph-rotating-square/main.swf
     break
   fi
 done
@@ -48,3 +50,22 @@ echo "=== swfinfo --json $sample (win32, under Wine) ==="
   source scripts/wine-env.sh
   wine build/win32/tools/swfinfo.exe --json "Z:$sample" </dev/null || true
 )
+
+# The player: a projector of an animated movie (or the sample) with the reference
+# runtime embedded, showing its menus and control panel.
+movie=${animated:-$sample}
+[ -f "$movie" ] || movie=$sample
+cat > "$SAMPLE_DIR/demo.json" <<'JSON'
+{"title": "Demo", "movieName": "Demo movie", "showControlPanel": true, "mainMenu": true, "contextMenu": true,
+ "commandMask": 16383, "playAtStart": true, "loop": true, "positionMode": 4, "resizable": true}
+JSON
+build/native/tools/mkprojector/mkprojector build --template build/win32/app/projector.exe --movie "$movie" \
+  --settings "$SAMPLE_DIR/demo.json" --runtime build/win32/runtime/FlashRuntime.dll -o "$SAMPLE_DIR/demo.exe"
+echo
+echo "=== the player under Wine: $SAMPLE_DIR/demo.exe ==="
+(
+  WINE_ROOT="$ROOT/build/win32"
+  source scripts/wine-env.sh
+  bash scripts/player-screenshot.sh "$SAMPLE_DIR/demo.exe" "$SAMPLE_DIR/player.png" "${DEMO_SECONDS:-6}"
+)
+echo "picture of the player window: $SAMPLE_DIR/player.png"

@@ -113,6 +113,10 @@ void TApplication::RegisterWindow(HWND window) {
     if (!mainWindow_) mainWindow_ = window;
 }
 
+void TApplication::UnregisterWindow(HWND window) {
+    if (mainWindow_ == window) mainWindow_ = nullptr;
+}
+
 void TApplication::DispatchOne(MSG& message) {
     TranslateMessage(&message);
     DispatchMessageA(&message);

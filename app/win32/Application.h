@@ -38,6 +38,8 @@ public:
 
     // The first window registered becomes the main window.
     void RegisterWindow(HWND window);
+    // A window going away is no longer the main window.
+    void UnregisterWindow(HWND window);
     HWND MainWindow() const { return mainWindow_; }
 
     // Shows the main window and dispatches messages until it is destroyed; returns

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "player/swf_plr_main.h"
 #include "player/swf_plr_splash.h"
 
 namespace app {
@@ -12,6 +13,7 @@ enum class TChainOutcome { Continue, EndStartup };
 
 struct TStartupObjects {
     std::unique_ptr<player::TfrmSplash> splash;  // present once a splash block was applied
+    std::unique_ptr<player::TfrmPlr> playerWindow;  // the main window, from step 7 on
 };
 
 // Reads the chain of `exePath` (opened by its wide-character name, so that any

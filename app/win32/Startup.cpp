@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/ProjectorState.h"
 #include "app/win32/Application.h"
 #include "app/win32/ChainReader.h"
 #include "app/win32/MessageBoxes.h"
@@ -35,9 +36,12 @@ private:
     bool alreadyExisted_;
 };
 
-// The player window fills this step once it exists; until then start-up creates
-// no window and the message loop ends at once.
-void CreatePlayerWindow() {}
+// The main window, hidden until the message loop shows it; it applies the settings
+// record and loads the movie while it is made.
+void CreatePlayerWindow(TApplication& application, TStartupObjects& objects) {
+    objects.playerWindow =
+        std::make_unique<player::TfrmPlr>(DecodeSettings(ProjectorState().settings), application.ExeName());
+}
 
 // Steps 4 to 8; `objects` outlives them so that cleanup can follow an error.
 void StartUp(HINSTANCE instance, TStartupObjects& objects) {
@@ -45,7 +49,7 @@ void StartUp(HINSTANCE instance, TStartupObjects& objects) {
     application.Initialize(instance);
     if (ReadBlockChain(ExecutablePathWide(), objects) == TChainOutcome::EndStartup) return;
     application.SetTitle(kApplicationTitle);
-    CreatePlayerWindow();
+    CreatePlayerWindow(application, objects);
     if (objects.splash) {
         Sleep(kSplashMilliseconds);
         objects.splash.reset();

@@ -6,8 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,22 +15,12 @@
 #include "tests/fixtures/ImageFiles.h"
 #include "tests/fixtures/JpegFixture.h"
 #include "tests/win32/RuntimeRegistration.h"
+#include "tests/win32/projector/ProjectorHarness.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace harness;
 using Clock = std::chrono::steady_clock;
-
-constexpr DWORD kPatienceMs = 20000;
-
-Bytes ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -43,51 +31,6 @@ Bytes TinyMovie() {
 
 struct TBlock { uint32_t type; Bytes payload; };
 
-struct TWindowInfo { HWND handle; std::string className, caption; };
-
-struct TWindowSearch { DWORD pid; bool hiddenToo; std::vector<TWindowInfo> found; };
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<TWindowSearch*>(data);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid != search->pid || !(search->hiddenToo || IsWindowVisible(window))) return TRUE;
-    char className[256] = {}, caption[256] = {};
-    GetClassNameA(window, className, sizeof className);
-    GetWindowTextA(window, caption, sizeof caption);
-    search->found.push_back({window, className, caption});
-    return TRUE;
-}
-
-// The top-level windows of a process: the visible ones, or all.
-std::vector<TWindowInfo> WindowsOf(DWORD processId, bool hiddenToo) {
-    TWindowSearch search{processId, hiddenToo, {}};
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND FindWindowOf(DWORD processId, const std::string& className, const std::string* caption = nullptr,
-                  bool hiddenToo = false) {
-    for (const TWindowInfo& w : WindowsOf(processId, hiddenToo))
-        if (w.className == className && (!caption || w.caption == *caption)) return w.handle;
-    return nullptr;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kPatienceMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        if (condition()) return true;
-        Sleep(20);
-    }
-    return condition();
-}
-
-HWND WaitForWindow(DWORD processId, const std::string& className, const std::string* caption = nullptr) {
-    HWND found = nullptr;
-    WaitUntil([&] { return (found = FindWindowOf(processId, className, caption)) != nullptr; });
-    return found;
-}
-
 HWND WaitForBox(DWORD processId, const std::string& caption) { return WaitForWindow(processId, "#32770", &caption); }
 
 std::string BoxText(HWND box) {
@@ -95,46 +38,6 @@ std::string BoxText(HWND box) {
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
     return text;
 }
-
-class TProcess {
-public:
-    explicit TProcess(const std::string& exe) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        std::string commandLine = "\"" + exe + "\"";
-        started_ = CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &startup, &info_);
-    }
-    explicit TProcess(const std::wstring& exe) {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        std::wstring commandLine = L"\"" + exe + L"\"";
-        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &startup, &info_);
-    }
-    ~TProcess() {
-        if (!started_) return;
-        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
-        CloseHandle(info_.hThread);
-        CloseHandle(info_.hProcess);
-    }
-    TProcess(const TProcess&) = delete;
-    TProcess& operator=(const TProcess&) = delete;
-
-    bool Started() const { return started_; }
-    DWORD Id() const { return info_.dwProcessId; }
-    // The exit code, or STILL_ACTIVE when it did not end in time.
-    DWORD WaitForExit(DWORD timeoutMs = kPatienceMs) const {
-        WaitForSingleObject(info_.hProcess, timeoutMs);
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(info_.hProcess, &code);
-        return code;
-    }
-
-private:
-    PROCESS_INFORMATION info_{};
-    bool started_ = false;
-};
 
 class ProjectorRun : public ::testing::Test {
 protected:
@@ -185,12 +88,20 @@ private:
     }
 };
 
-TEST_F(ProjectorRun, TemplateWithNothingAppendedEndsQuietly) {
+// No settings, no movie: the designed window under the program's default title.
+TEST_F(ProjectorRun, TemplateWithNothingAppendedShowsTheDesignedWindow) {
     const std::string exe = dir_ + "bare.exe";
     ASSERT_TRUE(CopyFileA(PROJECTOR_EXE, exe.c_str(), FALSE));
     TProcess projector(exe);
     ASSERT_TRUE(projector.Started());
-    EXPECT_EQ(projector.WaitForExit(), 0u);
+    const std::string caption = "Tarlen Flash Player";
+    ASSERT_NE(WaitForWindow(projector.Id(), "TfrmPlr", &caption), nullptr);
+    HWND application = FindWindowOf(projector.Id(), "TApplication", nullptr, true);
+    ASSERT_NE(application, nullptr);
+    char title[64] = {};
+    GetWindowTextA(application, title, sizeof title);
+    EXPECT_STREQ(title, "Orvella Flash player");
+    EXPECT_EQ(ClosePlayerAndWait(projector), 0u);
 }
 
 TEST_F(ProjectorRun, SplashIsShownCentredOnTopThenRemoved) {
@@ -231,7 +142,7 @@ TEST_F(ProjectorRun, SplashIsShownCentredOnTopThenRemoved) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - shown).count();
     EXPECT_GE(elapsed, 2900);
     EXPECT_LE(elapsed, 6000);
-    EXPECT_EQ(projector.WaitForExit(), 0u);
+    EXPECT_EQ(ClosePlayerAndWait(projector), 0u);
 }
 
 TEST_F(ProjectorRun, SecondInstanceIsRefusedWhileTheFirstStarts) {
@@ -248,7 +159,7 @@ TEST_F(ProjectorRun, SecondInstanceIsRefusedWhileTheFirstStarts) {
     EXPECT_EQ(FindWindowOf(second.Id(), "TfrmSplash"), nullptr);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(second.WaitForExit(), 0u);
-    EXPECT_EQ(first.WaitForExit(), 0u);
+    EXPECT_EQ(ClosePlayerAndWait(first), 0u);
 }
 
 TEST_F(ProjectorRun, WarningWithoutRuntimeEndsBeforeTheBlocksInFrontOfIt) {
@@ -271,14 +182,14 @@ TEST_F(ProjectorRun, CursorBlockLeavesNoFileBehindAndKeepsTheUsersTempCur) {
     {
         TProcess projector(exe);
         ASSERT_TRUE(projector.Started());
-        EXPECT_EQ(projector.WaitForExit(), 0u);
+        EXPECT_EQ(ClosePlayerAndWait(projector), 0u);
         EXPECT_EQ(Files(), (std::set<std::string>{"cursor.exe"}));
     }
     const Bytes mine = Text("the user's own cursor");
     WriteAll(dir_ + "temp.cur", mine);
     TProcess projector(exe);
     ASSERT_TRUE(projector.Started());
-    EXPECT_EQ(projector.WaitForExit(), 0u);
+    EXPECT_EQ(ClosePlayerAndWait(projector), 0u);
     EXPECT_EQ(Files(), (std::set<std::string>{"cursor.exe", "temp.cur"}));
     EXPECT_EQ(ReadAll(dir_ + "temp.cur"), mine);
 }
