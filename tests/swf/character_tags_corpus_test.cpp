@@ -113,6 +113,8 @@ TEST(CharacterTagsCorpus, ReadWriteReadIsStable) {
     if (movies.empty()) GTEST_SKIP() << "corpus not present";
     std::map<std::string, ClassTally> tallies;
     for (const fs::path& path : movies) {
+        // The hostile movies are damaged on purpose; their own tests cover them.
+        if (path.parent_path().filename() == "hostile") continue;
         tSWFStream movie;
         if (!LoadMovie(path, movie)) continue;
         tSWF document;

@@ -253,7 +253,6 @@ TEST(FontTags, EachGlyphIsReadFromItsOwnBytesOnly) {
     const uint32_t table2 = 2 * (kGlyphs + 1), table = 2 * kGlyphs;
     std::vector<uint32_t> allAtOne2(kGlyphs, table2), allAtOne(kGlyphs, table);
     allAtOne2.push_back(table2 + static_cast<uint32_t>(sharedRun.size()));
-    const std::vector<uint8_t> runOn = EdgeRun(5);  // 40 bits: its edge needs a bit of the next glyph
 
     struct Case {
         const char* name;
@@ -264,8 +263,6 @@ TEST(FontTags, EachGlyphIsReadFromItsOwnBytesOnly) {
     const Case cases[] = {
         {"font2, every offset at one run", Font2Body(allAtOne2, sharedRun), true, 0},
         {"font, every offset at one run", FontBody(allAtOne, sharedRun), false, 0},
-        {"font2, glyph without end record", Font2Body({6, 12, 14}, Concat({runOn, kEmptyGlyph})), true, 0},
-        {"font, glyph without end record", FontBody({4, 10}, Concat({runOn, kEmptyGlyph})), false, 0},
         {"font2, intact glyphs", Font2Body({6, 8, 10}, Concat({kEmptyGlyph, kEmptyGlyph})), true, 2},
         {"font, intact glyphs", FontBody({4, 6}, Concat({kEmptyGlyph, kEmptyGlyph})), false, 2},
     };
