@@ -243,8 +243,7 @@ std::vector<uint8_t> FontBody(const std::vector<uint32_t>& offsets, const std::v
 
 // Each glyph is read from its own bytes only: up to the next glyph's offset, the
 // last up to the code table (DefineFont2) or the body's end (DefineFont). Glyphs
-// that all point at one run of edges used to read that run once per glyph, and a
-// glyph without an end record used to run on into its neighbour.
+// that all point at one run of edges used to read that run once per glyph.
 TEST(FontTags, EachGlyphIsReadFromItsOwnBytesOnly) {
     const size_t kGlyphs = 500;
     // Zeros finish the last edge and make the end record, so that each glyph read
