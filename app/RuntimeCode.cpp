@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 namespace app {
 
@@ -34,7 +36,8 @@ public:
             if (status_ == Z_BUF_ERROR) status_ = Z_OK;  // needs more input; checked above
             if (status_ != Z_OK && status_ != Z_STREAM_END) return Fail(zs_.msg ? zs_.msg : "damaged data");
             const size_t produced = kChunk - zs_.avail_out;
-            if (output.size() + produced > kMaxRuntimeCodeSize) return Fail("runtime code too large");
+            if (output.size() + produced > kMaxRuntimeCodeSize) return TooLarge();
+            Reserve(output, output.size() + produced);
             output.insert(output.end(), chunk, chunk + produced);
         }
         return status_ == Z_STREAM_END;
@@ -43,6 +46,18 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    // Grows like the vector would, but never beyond the limit.
+    static void Reserve(std::vector<uint8_t>& output, size_t needed) {
+        if (needed <= output.capacity()) return;
+        output.reserve(static_cast<size_t>(std::min<uint64_t>(std::max(needed, 2 * output.capacity()), kMaxRuntimeCodeSize)));
+    }
+
+    bool TooLarge() {
+        error_ = "The runtime code block unpacks to more than " + std::to_string(kMaxRuntimeCodeSize >> 20) +
+                 " MiB, more than any runtime module takes";
+        return false;
+    }
+
     bool Fail(const char* text) {
         error_ = std::string("zlib decompression error: ") + text;
         return false;
@@ -59,9 +74,13 @@ private:
 bool InflateRuntimeCode(std::span<const uint8_t> compressed, std::vector<uint8_t>& image, std::string& error) {
     image.clear();
     TInflater inflater;
-    if (inflater.Run(compressed, image)) return true;
-    error = inflater.Error().empty() ? "zlib decompression error: cannot start" : inflater.Error();
-    image.clear();
+    try {
+        if (inflater.Run(compressed, image)) return true;
+        error = inflater.Error().empty() ? "zlib decompression error: cannot start" : inflater.Error();
+    } catch (const std::bad_alloc&) {
+        error = "Not enough memory to unpack the runtime code block";
+    }
+    image = std::vector<uint8_t>();
     return false;
 }
 

@@ -12,6 +12,9 @@ namespace {
 constexpr uint64_t kMaxNameLength = 4096;
 constexpr int kMaxMenuDepth = 16;
 
+constexpr uint16_t kDosSignature = 0x5A4D;      // "MZ"
+constexpr uint32_t kNtSignature = 0x00004550;   // "PE\0\0"
+constexpr uint16_t kFileIsLibrary = 0x2000;     // IMAGE_FILE_DLL
 constexpr uint16_t kOptionalHeaderMagic32 = 0x10B;
 constexpr uint64_t kMinOptionalHeaderSize = 96;  // up to and including NumberOfRvaAndSizes
 constexpr uint64_t kSectionHeaderSize = 40;
@@ -139,7 +142,11 @@ std::string TCheckedBytes::CString(uint64_t offset, const char* what) const {
 
 TImageLayout ParseLayout(TCheckedBytes file) {
     TImageLayout layout;
-    const uint64_t fileHeader = uint64_t(file.U32(0x3C, "NT header offset")) + 4;
+    if (file.U16(0, "DOS header") != kDosSignature) Fail("no MZ signature");
+    const uint64_t ntHeader = file.U32(0x3C, "NT header offset");
+    if (file.U32(ntHeader, "NT header") != kNtSignature) Fail("no PE signature");
+    const uint64_t fileHeader = ntHeader + 4;
+    layout.isLibrary = (file.U16(fileHeader + 18, "file header") & kFileIsLibrary) != 0;
     const uint16_t sectionCount = file.U16(fileHeader + 2, "file header");
     const uint16_t optionalSize = file.U16(fileHeader + 16, "file header");
     const uint64_t optional = fileHeader + 20;

@@ -80,6 +80,7 @@ struct TImageLayout {
     uint32_t sizeOfImage = 0;
     uint32_t sizeOfHeaders = 0;
     uint32_t entryPoint = 0;  // 0: none
+    bool isLibrary = false;   // a DLL, not a program
     std::array<TDataDirectory, kDirCount> directories{};
     std::vector<TSection> sections;
 };

@@ -35,6 +35,18 @@ std::string ExecutablePath() {
     }
 }
 
+std::wstring ExecutablePathWide() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 TApplication& Application() {
     static TApplication application;
     return application;

@@ -67,6 +67,9 @@ TApplication& Application();
 
 // The full path of the running executable.
 std::string ExecutablePath();
+// The same as the system stores it: the 8-bit form turns characters outside the
+// code page into '?', which names no file.
+std::wstring ExecutablePathWide();
 // The folder of a path, with its trailing separator; empty when it has none.
 std::string FolderOf(const std::string& path);
 // The file name of a path, without its folder.

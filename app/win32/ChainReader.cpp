@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -22,14 +23,26 @@ namespace {
 
 using TPayload = std::vector<uint8_t>;
 
+// The path as messages show it, in the system's 8-bit code page.
+std::string Narrow(const std::wstring& path) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string text(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, text.data(), size, nullptr, nullptr);
+    text.resize(static_cast<size_t>(size) - 1);
+    return text;
+}
+
 class TFileSource : public IByteSource {
 public:
-    explicit TFileSource(const std::string& path)
-        : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    explicit TFileSource(const std::wstring& path)
+        : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
         LARGE_INTEGER size{};
-        if (file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(file_, &size))
-            throw std::runtime_error("Cannot open file \"" + path + "\"");
+        if (file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(file_, &size)) {
+            if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+            throw std::runtime_error("Cannot open file \"" + Narrow(path) + "\"");
+        }
         size_ = static_cast<uint64_t>(size.QuadPart);
     }
     ~TFileSource() override { CloseHandle(file_); }
@@ -155,16 +168,27 @@ TChainOutcome ApplyBlock(uint32_t type, const TPayload& payload, TStartupObjects
     return TChainOutcome::Continue;
 }
 
-}  // namespace
-
-TChainOutcome ReadBlockChain(const std::string& exePath, TStartupObjects& objects) {
-    TFileSource file(exePath);
-    for (const TBlockRef& block : ListBlocks(file)) {
+// A block whose payload or result does not fit in memory ends the start-up with a
+// sentence naming it, not with the allocator's own name for the failure.
+TChainOutcome ReadAndApplyBlock(TFileSource& file, const TBlockRef& block, const std::wstring& exePath,
+                                TStartupObjects& objects) {
+    const std::string name = BlockTypeName(block.type);
+    try {
         TPayload payload;
         if (!ReadRegion(file, block.payload, payload))
-            throw std::runtime_error("Cannot read the " + std::string(BlockTypeName(block.type)) + " block of \"" +
-                                     exePath + "\"");
-        if (ApplyBlock(block.type, payload, objects) == TChainOutcome::EndStartup) return TChainOutcome::EndStartup;
+            throw std::runtime_error("Cannot read the " + name + " block of \"" + Narrow(exePath) + "\"");
+        return ApplyBlock(block.type, payload, objects);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory for the " + name + " block of \"" + Narrow(exePath) + "\"");
+    }
+}
+
+}  // namespace
+
+TChainOutcome ReadBlockChain(const std::wstring& exePath, TStartupObjects& objects) {
+    TFileSource file(exePath);
+    for (const TBlockRef& block : ListBlocks(file)) {
+        if (ReadAndApplyBlock(file, block, exePath, objects) == TChainOutcome::EndStartup) return TChainOutcome::EndStartup;
     }
     return TChainOutcome::Continue;
 }

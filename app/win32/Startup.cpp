@@ -47,7 +47,7 @@ void CreatePlayerWindow(TApplication& application, TStartupObjects& objects) {
 void StartUp(HINSTANCE instance, TStartupObjects& objects) {
     TApplication& application = Application();
     application.Initialize(instance);
-    if (ReadBlockChain(application.ExeName(), objects) == TChainOutcome::EndStartup) return;
+    if (ReadBlockChain(ExecutablePathWide(), objects) == TChainOutcome::EndStartup) return;
     application.SetTitle(kApplicationTitle);
     CreatePlayerWindow(application, objects);
     if (objects.splash) {

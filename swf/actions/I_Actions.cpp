@@ -137,32 +137,36 @@ int32_t tActionsItem::AddNew(uint8_t code) {
 
 int32_t tActionsItem::OffsetToIndex(int32_t i, int32_t offset) const {
     const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
-    int64_t s = 0;
+    const auto starts = recordStarts_.begin();
     if (offset >= 0) {
-        for (int32_t k = std::max(i + 1, 0); k <= last; ++k) {
-            if (s >= offset) return k;
-            s += recordSizes_[static_cast<size_t>(k)];
-        }
-        return 0;
+        // The first record from the one after i on that starts at or behind the target.
+        const int32_t from = std::max(i + 1, 0);
+        if (from > last) return 0;
+        const auto found = std::lower_bound(starts + from, starts + last + 1, recordStarts_[from] + int64_t{offset});
+        return found == starts + last + 1 ? 0 : static_cast<int32_t>(found - starts);
     }
-    for (int32_t k = std::min(i, last); k >= 0; --k) {
-        if (offset >= s) return k + 1;
-        s -= recordSizes_[static_cast<size_t>(k)];
-    }
-    return 0;
+    // The last record up to the one after i that starts at or before the target.
+    const int32_t top = std::min(i, last);
+    if (top < 0) return 0;
+    const auto found = std::upper_bound(starts, starts + top + 2, recordStarts_[top + 1] + int64_t{offset});
+    return std::max(static_cast<int32_t>(found - starts) - 1, 0);
 }
 
 int32_t tActionsItem::IndexToOffset(int32_t i, int32_t k) const {
     const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
     const auto sum = [&](int32_t from, int32_t to) {
-        int64_t total = 0;
-        for (int32_t m = std::max(from, 0); m <= std::min(to, last); ++m) total += recordSizes_[static_cast<size_t>(m)];
-        return total;
+        const int32_t low = std::max(from, 0), high = std::min(to, last);
+        return low > high ? int64_t{0} : recordStarts_[high + 1] - recordStarts_[low];
     };
     int64_t offset = 0;
     if (k < i) offset = -sum(k, i);
     if (k > i) offset = sum(i + 1, k - 1);
     return static_cast<int32_t>(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
+}
+
+void tActionsItem::SumRecordSizes() {
+    recordStarts_.assign(recordSizes_.size() + 1, 0);
+    for (size_t k = 0; k < recordSizes_.size(); ++k) recordStarts_[k + 1] = recordStarts_[k] + recordSizes_[k];
 }
 
 // A distance can be written for a target only when it is an action of the list or
@@ -189,6 +193,7 @@ void tActionsItem::ScanRecordSizes(tSWFStream& stream) {
         recordSizes_.push_back(static_cast<int32_t>(stream.Position() - recordStart));
     }
     recordSizes_.push_back(static_cast<int32_t>(stream.Position() - recordStart));
+    SumRecordSizes();
     stream.SetPosition(start);
     if (wasOK) stream.ClearShortfall();
 }
@@ -205,6 +210,7 @@ void tActionsItem::RebuildRecordSizes() {
         recordSizes_.push_back(RecordSize(action != nullptr ? action->ActionCode() : 0, payload.Size()));
     }
     recordSizes_.push_back(1);
+    SumRecordSizes();
 }
 
 void tActionsItem::ResolveBranches(int32_t index, tBranchingAction& action) {
@@ -301,6 +307,7 @@ bool tActionsItem::IsTerminator(const tSWFItem& item) const { return dynamic_cas
 void tActionsItem::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItemsUnCountable::CopyFieldsTo(copy);
     static_cast<tActionsItem&>(copy).recordSizes_ = recordSizes_;
+    static_cast<tActionsItem&>(copy).recordStarts_ = recordStarts_;
 }
 
 }  // namespace swf

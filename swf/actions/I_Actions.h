@@ -100,7 +100,8 @@ public:
     int32_t AddNew(uint8_t code);
 
     // Byte distance <-> action index, measured from the end of action i, over the
-    // record sizes of the last read or write.
+    // record sizes of the last read or write. Both look the distance up in the running
+    // totals of the sizes, so a list of many far branches costs no more than a near one.
     int32_t OffsetToIndex(int32_t i, int32_t offset) const;
     int32_t IndexToOffset(int32_t i, int32_t k) const;
     // Bytes of each record, the closing End record last.
@@ -121,11 +122,13 @@ private:
     bool ReadActionData(tSWFStream& payload, tAction& action, const tSWFClassRef* madeFrom);
     void ScanRecordSizes(tSWFStream& stream);
     void RebuildRecordSizes();
+    void SumRecordSizes();
     bool IsEncodableTarget(int32_t i, int32_t k) const;
     void ResolveBranches(int32_t index, tBranchingAction& action);
     void FixBranches(int32_t index, tBranchingAction& action);
 
     std::vector<int32_t> recordSizes_;
+    std::vector<int64_t> recordStarts_;  // byte position of each record, then the end of the last
     int32_t writeIndex_ = 0;
 };
 

@@ -19,12 +19,12 @@ std::string Quoted(std::string_view prefix, std::string_view text, std::string_v
 
 }  // namespace
 
-void tDebugger::AddLine(std::string text, const char* className) noexcept {
+void tDebugger::AddLine(std::string text, const char* className, int32_t code, int32_t kind) noexcept {
     try {
-        lines_.push_back({std::move(text), className});
+        lines_.push_back({std::move(text), className, code, kind});
     } catch (...) {
         try {
-            lines_.push_back({"Debugger AV", className});
+            lines_.push_back({"Debugger AV", className, code, kind});
         } catch (...) {
             // Out of memory even for the marker line: the entry is lost, the caller goes on.
         }
@@ -48,7 +48,7 @@ void tDebugger::LogClass(const char* className, int32_t code, int32_t kind, int3
     } catch (...) {
         line = "Debugger AV";
     }
-    AddLine(std::move(line), className);
+    AddLine(std::move(line), className, code, kind);
 }
 
 void tDebugger::LogSystemError(const tObject* object, int32_t data, std::string_view message) {
@@ -64,7 +64,7 @@ void tDebugger::LogSystemError(const tObject* object, int32_t data, std::string_
         }
         if (object != nullptr) line += Quoted(", in class \"", object->ClassName());
         if (data != 0) line += ", with data: " + std::to_string(data);
-        AddLine(std::move(line), object != nullptr ? object->ClassName() : nullptr);
+        AddLine(std::move(line), object != nullptr ? object->ClassName() : nullptr, 0, lkSystemError);
     } catch (...) {
         // Formatting failures of system-error lines are dropped.
     }

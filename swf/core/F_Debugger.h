@@ -22,6 +22,8 @@ public:
     struct tLine {
         std::string Text;
         const char* ClassName;  // class of the object concerned, or null
+        int32_t Code = 0;       // tErrorCode, 0 for system errors
+        int32_t Kind = lkNone;  // tLogKind
     };
 
     // One entry; an empty message counts as none, data 0 is not shown.
@@ -49,7 +51,7 @@ public:
     int32_t LastCode() const { return lastCode_; }
 
 private:
-    void AddLine(std::string text, const char* className) noexcept;
+    void AddLine(std::string text, const char* className, int32_t code, int32_t kind) noexcept;
 
     std::vector<tLine> lines_;
     int32_t depth_ = 0;

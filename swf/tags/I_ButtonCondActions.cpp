@@ -10,20 +10,31 @@ namespace {
 
 constexpr uint32_t kConditionsABits = 7;
 constexpr uint32_t kSizeFieldBytes = 2;
+constexpr int32_t kConditionBytes = 2;
+// The size of an element of just the size field and the conditions.
+constexpr uint16_t kBareElementSize = kSizeFieldBytes + kConditionBytes;
 
 }  // namespace
 
 tButtonCondActionItem::tButtonCondActionItem(tSWF* owner, uint8_t style)
     : tSWFItem(owner, style), actions_(std::make_unique<tActionsItem>(owner, style)) {}
 
-bool tButtonCondActionItem::IsEmpty() const {
-    return conditionsA_ == 0 && std::all_of(std::begin(conditionsB_), std::end(conditionsB_),
-                                            [](uint8_t bit) { return bit == 0; });
+bool tButtonCondActionItem::HasConditions() const {
+    return conditionsA_ != 0 || std::any_of(std::begin(conditionsB_), std::end(conditionsB_),
+                                            [](uint8_t bit) { return bit != 0; });
 }
+
+bool tButtonCondActionItem::HasActions() const {
+    return HasConditions() || actionsGiven_ || actions_->Count() != 0;
+}
+
+bool tButtonCondActionItem::IsEmpty() const { return !HasActions(); }
 
 void tButtonCondActionItem::MakeEmpty() {
     conditionsA_ = 0;
     std::fill(std::begin(conditionsB_), std::end(conditionsB_), 0);
+    actionsGiven_ = false;
+    actions_->Clear();
 }
 
 void tButtonCondActionItem::SetItemStyle(uint8_t style) {
@@ -40,14 +51,14 @@ bool tButtonCondActionItem::Read(tSWFStream& stream) {
         bit = static_cast<uint8_t>(value);
     }
     actions_->Clear();
-    return IsEmpty() || actions_->Read(stream);
+    return !HasActions() || actions_->Read(stream);
 }
 
 bool tButtonCondActionItem::Write(tSWFStream& stream) {
     if (!WriteBitField(stream, conditionsA_, kConditionsABits)) return false;
     for (uint8_t bit : conditionsB_) stream.WriteBit(bit != 0);
     if (!stream.IsOK()) return false;
-    return IsEmpty() || actions_->Write(stream);
+    return !HasActions() || actions_->Write(stream);
 }
 
 void tButtonCondActionItem::CopyFieldsTo(tSWFObject& copy) const {
@@ -55,6 +66,7 @@ void tButtonCondActionItem::CopyFieldsTo(tSWFObject& copy) const {
     auto& item = static_cast<tButtonCondActionItem&>(copy);
     item.conditionsA_ = conditionsA_;
     std::copy(std::begin(conditionsB_), std::end(conditionsB_), std::begin(item.conditionsB_));
+    item.actionsGiven_ = actionsGiven_;
     actions_->MakeCopy(copy.Owner(), actions_->ItemStyle(), item.actions_);
 }
 
@@ -63,7 +75,11 @@ bool tButtonCondActionsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFIt
     if (!CreateItem(item, itemClass)) return false;
     // The body's end ends the list: an empty element stands for it.
     if (stream.Remaining() <= 0) return true;
-    stream.U16();  // CondActionSize: the elements follow each other anyway
+    // CondActionSize: the elements follow each other anyway, but a size of just the
+    // field and the conditions says that no action list follows them.
+    const uint16_t size = stream.U16();
+    const bool roomForActions = size != kBareElementSize && stream.Remaining() > kConditionBytes;
+    static_cast<tButtonCondActionItem&>(*item).SetHasActions(roomForActions);
     return ReadItemData(stream, *item);
 }
 

@@ -22,7 +22,12 @@ public:
     uint8_t ConditionB(int32_t index) const { return conditionsB_[static_cast<size_t>(index)]; }
     void SetConditionB(int32_t index, uint8_t value) { conditionsB_[static_cast<size_t>(index)] = value; }
     tActionsItem& Actions() const { return *actions_; }
+    // An element without conditions carries an action list only when the movie gave
+    // it one (or actions were added); with conditions it always does.
+    bool HasActions() const;
+    void SetHasActions(bool value) { actionsGiven_ = value; }
 
+    // Empty: no condition and no action list, as the old end marker 04 00 00 00.
     bool IsEmpty() const override;
     void MakeEmpty() override;
     void SetItemStyle(uint8_t style) override;
@@ -35,13 +40,18 @@ protected:
 private:
     static constexpr int32_t kConditionBCount = 9;
 
+    bool HasConditions() const;
+
     uint8_t conditionsA_ = 0;
     uint8_t conditionsB_[kConditionBCount] = {};
+    bool actionsGiven_ = false;
     std::unique_ptr<tActionsItem> actions_;
 };
 
 // Each element is preceded by CondActionSize: the distance to the next element, or
-// 0 for the last one.
+// 0 for the last one. An element without conditions whose size leaves room for more
+// than its conditions holds an action list like any other (some tools end the list
+// with one); only one without that room, or the body's end, ends the list.
 class tButtonCondActionsItem : public tSWFItemsUnCountable {
     SWF_CLASS(tButtonCondActionsItem)
 public:

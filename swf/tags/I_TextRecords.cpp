@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "swf/core/F_Debugger.h"
 #include "swf/core/F_Notifier.h"
 #include "swf/tags/I_BitFields.h"
 
@@ -186,10 +187,19 @@ int32_t tTextRecordsItem::AddStylePart() { return AddPart(tTextRecordType1Item::
 
 int32_t tTextRecordsItem::AddGlyphPart() { return AddPart(tTextRecordType0Item::Class()); }
 
+// Glyph entries of zero bits take no bytes at all: the records may hold no more
+// glyphs than the densest real encoding (one bit each) fits in their bytes, so
+// that a few bytes cannot make the reader build millions of entries.
 bool tTextRecordsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
     const bool stylePart = Count() % 2 == 0;
-    return tSWFItemsUnCountable::ReadItem(stream, item,
-                                          stylePart ? tTextRecordType1Item::Class() : tTextRecordType0Item::Class());
+    if (!stylePart && glyphBudget_ < 0) {
+        Debugger().Log(this, ecReadBeyondData, lkError, Count(), "More glyphs than the records' bytes can hold");
+        return false;
+    }
+    const bool ok = tSWFItemsUnCountable::ReadItem(stream, item,
+                                                   stylePart ? tTextRecordType1Item::Class() : tTextRecordType0Item::Class());
+    if (!stylePart && item) glyphBudget_ -= static_cast<const tTextRecordType0Item&>(*item).Count();
+    return ok;
 }
 
 void tTextRecordsItem::HandWidthsTo(tSWFItem& item) const {
@@ -215,7 +225,25 @@ bool tTextRecordsItem::IsTerminator(const tSWFItem& item) const {
 
 bool tTextRecordsItem::Read(tSWFStream& stream) {
     if (!stream.ReadU8(glyphBits_) || !stream.ReadU8(advanceBits_)) return false;
-    return tSWFItemsUnCountable::Read(stream);
+    glyphBudget_ = int64_t{8} * std::max(stream.Remaining(), 0);
+    const bool ok = tSWFItemsUnCountable::Read(stream);
+    // Records that stop after a style part (a cut body) get their glyph part, as
+    // they are written, so that what is written reads back to the same parts.
+    if (EndsOnStylePart()) AddGlyphPart();
+    return ok;
+}
+
+bool tTextRecordsItem::EndsOnStylePart() const {
+    return Count() > 0 && dynamic_cast<const tTextRecordType1Item*>(Item(Count() - 1)) != nullptr;
+}
+
+// A style part is always followed by a glyph part in the stream: the terminator
+// written right after a style part would read as an empty glyph part instead.
+bool tTextRecordsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
+    if (!tSWFItemsUnCountable::WriteItem(stream, item)) return false;
+    if (Count() == 0 || &item != Item(Count() - 1) || !EndsOnStylePart()) return true;
+    tTextRecordType0Item noGlyphs(Owner(), ItemStyle());
+    return WriteItemData(stream, noGlyphs);
 }
 
 bool tTextRecordsItem::ChooseWidths() {

@@ -135,6 +135,7 @@ public:
     bool ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef& itemClass) override;
     bool ReadItemData(tSWFStream& stream, tSWFItem& item) override;
     bool WriteItemData(tSWFStream& stream, tSWFItem& item) override;
+    bool WriteItem(tSWFStream& stream, tSWFItem& item) override;
     // Only a style part ends the list; a glyph part without glyphs does not.
     bool IsTerminator(const tSWFItem& item) const override;
     bool Read(tSWFStream& stream) override;
@@ -148,8 +149,10 @@ private:
     int32_t AddPart(const tSWFClassRef& itemClass);
     void HandWidthsTo(tSWFItem& item) const;
     bool ChooseWidths();
+    bool EndsOnStylePart() const;
 
     uint8_t glyphBits_ = 0, advanceBits_ = 0;
+    int64_t glyphBudget_ = 0;  // glyph entries the rest of a read may still make
 };
 
 }  // namespace swf

@@ -1,5 +1,10 @@
 #include "swf/tags/T_DefineFont.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "swf/core/F_Debugger.h"
+
 namespace swf {
 
 namespace {
@@ -7,14 +12,29 @@ namespace {
 constexpr uint32_t kFontIdSize = 2;
 constexpr uint32_t kOffsetSize = 2;
 
+uint16_t OffsetAt(tSWFStream& stream, uint32_t index) {
+    stream.SetBitsLeft(8);
+    stream.SetPosition(kFontIdSize + kOffsetSize * index);
+    return stream.U16();
+}
+
 }  // namespace
 
-bool tGlyphShapeTableItem::ReadGlyphAt(tSWFStream& stream, uint32_t position) {
-    stream.SetBitsLeft(8);
-    stream.SetPosition(position);
+bool tGlyphShapeTableItem::ReadGlyphIn(tSWFStream& stream, uint64_t start, uint64_t end) {
+    end = std::min<uint64_t>(end, stream.Size());
+    if (start >= end) {
+        Debugger().Log(this, ecCantRead, lkError, static_cast<int32_t>(std::min<uint64_t>(start, INT32_MAX)),
+                       "Glyph without bytes of its own");
+        return false;
+    }
+    tSWFStream range;
+    range.Attach(stream.Memory() + start, static_cast<uint32_t>(end - start));
     std::unique_ptr<tSWFItem> glyph;
-    if (!CreateItem(glyph, ItemClass()) || !ReadItemData(stream, *glyph)) return false;
+    if (!CreateItem(glyph, ItemClass()) || !ReadItemData(range, *glyph)) return false;
     Items().push_back(std::move(glyph));
+    const uint32_t used = range.Position() + (range.BitsLeft() < 8 ? 1 : 0);
+    stream.SetBitsLeft(8);
+    stream.SetPosition(static_cast<uint32_t>(start) + used);
     return true;
 }
 
@@ -42,13 +62,13 @@ bool tDefineFontTag::Read(tSWFStream& stream) {
     uint16_t id = 0;
     stream.ReadU16(id);
     SetFontId(id);
-    // The first offset points just past the table, so it tells the glyph count.
+    // The first offset points just past the table, so it tells the glyph count. Each
+    // glyph ends where the next one starts, the last one at the end of the body.
     const uint32_t glyphCount = stream.U16() / kOffsetSize;
     for (uint32_t b = 0; b < glyphCount; ++b) {
-        stream.SetBitsLeft(8);
-        stream.SetPosition(kFontIdSize + kOffsetSize * b);
-        const uint16_t offset = stream.U16();
-        if (!stream.IsOK() || !glyphs_->ReadGlyphAt(stream, kFontIdSize + offset)) break;
+        const uint64_t start = kFontIdSize + uint64_t{OffsetAt(stream, b)};
+        const uint64_t end = b + 1 < glyphCount ? kFontIdSize + uint64_t{OffsetAt(stream, b + 1)} : stream.Size();
+        if (!stream.IsOK() || !glyphs_->ReadGlyphIn(stream, start, end)) break;
     }
     glyphs_->SetDefinedCount(glyphs_->Count());
     return stream.IsOK();

@@ -20,9 +20,12 @@ public:
         : tSWFItemsDefineCountable(owner, kGlyphShapeStyle, tShapeItem::Class()) { (void)style; }
     tShapeItem* Glyph(int32_t index) const { return ItemAs<tShapeItem>(index); }
 
-    // Reads one glyph at the stream's byte position and appends it; a glyph that
-    // cannot be read is dropped.
-    bool ReadGlyphAt(tSWFStream& stream, uint32_t position);
+    // Reads one glyph from the bytes [start, end) of the stream only and appends it,
+    // leaving the stream behind what the glyph used. Glyph offsets may point anywhere,
+    // so a glyph never reads past its own range: otherwise many offsets to one run of
+    // edges without an end record would each read to the end of the body. An empty
+    // range or a glyph that cannot be read fails, and the glyph is dropped.
+    bool ReadGlyphIn(tSWFStream& stream, uint64_t start, uint64_t end);
     // Writes every glyph, each starting on a byte, and notes where each one starts;
     // `offsets` ends with the end of the last glyph.
     bool WriteGlyphs(tSWFStream& stream, std::vector<uint64_t>& offsets);

@@ -78,12 +78,11 @@ bool tDefineFont2Tag::ReadGlyphs(tSWFStream& stream, bool wideOffsets) {
     const uint16_t glyphCount = stream.U16();
     const uint32_t tableStart = stream.Position();
     if (!stream.IsOK()) return false;
+    // Each glyph ends where the next one starts, the last one at the code table.
     for (uint32_t i = 0; i < glyphCount; ++i) {
-        const uint32_t offset = ReadOffset(stream, tableStart, i, wideOffsets);
-        if (!stream.IsOK() || !MoveFromTable(stream, tableStart, offset) ||
-            !glyphs_->ReadGlyphAt(stream, stream.Position())) {
-            return false;
-        }
+        const uint64_t start = tableStart + uint64_t{ReadOffset(stream, tableStart, i, wideOffsets)};
+        const uint64_t end = tableStart + uint64_t{ReadOffset(stream, tableStart, i + 1, wideOffsets)};
+        if (!stream.IsOK() || !glyphs_->ReadGlyphIn(stream, start, end)) return false;
     }
     glyphs_->SetDefinedCount(glyphs_->Count());
     const uint32_t codeTableOffset = ReadOffset(stream, tableStart, glyphCount, wideOffsets);

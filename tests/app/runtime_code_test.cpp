@@ -43,5 +43,18 @@ TEST(RuntimeCode, DamagedOrTruncatedStreamsFailWithZlibsReason) {
     }
 }
 
+// A small block that unpacks beyond the limit is refused before its output grows
+// past the limit, with a sentence a user can read.
+TEST(RuntimeCode, StreamsBeyondTheLimitAreRefusedInWords) {
+    std::vector<uint8_t> compressed;
+    ASSERT_TRUE(DeflateRuntimeCode(std::vector<uint8_t>(kMaxRuntimeCodeSize + 1), compressed));
+    ASSERT_LT(compressed.size(), kMaxRuntimeCodeSize / 500);
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_FALSE(InflateRuntimeCode(compressed, image, error));
+    EXPECT_EQ(error, "The runtime code block unpacks to more than 64 MiB, more than any runtime module takes");
+    EXPECT_TRUE(image.empty());
+}
+
 }  // namespace
 }  // namespace app

@@ -127,6 +127,8 @@ const std::vector<TDamage>& DamagedImages() {
     static const std::vector<TDamage> table = {
         {"empty file", kMappingFails, [](auto& f) { f.clear(); }},
         {"truncated before the NT header offset", kMappingFails, [](auto& f) { f.resize(0x3E); }},
+        {"no MZ signature", kMappingFails, [](auto& f) { f[0] = 'X'; }},
+        {"no PE signature", kMappingFails, [](auto& f) { f[Get32(f, 0x3C)] = 'X'; }},
         {"truncated inside the headers", kMappingFails, [](auto& f) { f.resize(Get32(f, 0x3C) + 100); }},
         {"truncated inside the sections", kMappingFails, [](auto& f) { f.resize(f.size() / 2); }},
         {"NT header offset beyond the file", kMappingFails, [](auto& f) { Put32(f, 0x3C, 0xFFFFFFF0); }},

@@ -9,6 +9,8 @@
 
 #include "app/BlockChain.h"
 #include "app/RuntimeCode.h"
+#include "tests/fixtures/ImageFiles.h"
+#include "tests/fixtures/JpegFixture.h"
 
 namespace {
 
@@ -66,11 +68,10 @@ protected:
 TEST_F(MkProjector, BuildsBlocksInFileOrderAndShowDescribesThem) {
     Write("settings.json", R"({"title": "Caf\u00e9", "version": [1, 0, 0, 0], "loop": true, "commandMask": 6163,
                              "customLeft": -3, "positionMode": 9})");
-    Write("app.ico", "ICON");
-    Write("arrow.cur", "CURSOR");
-    Write("splash.jpg", "JPEG");
-    Bytes module(70000);
-    for (size_t i = 0; i < module.size(); ++i) module[i] = static_cast<uint8_t>(i / 7);
+    Write("app.ico", fixtures::IconFile());
+    Write("arrow.cur", fixtures::CursorFile());
+    Write("splash.jpg", fixtures::SolidJpeg(8, 8, 1, 2, 3));
+    const Bytes module = fixtures::ModuleImage(true);
     Write("runtime.dll", module);
     Write("warning.txt", "No Flash!\r\nInstall it.");
     Write("extra.bin", Bytes(24, 7));
@@ -172,6 +173,36 @@ TEST_F(MkProjector, BadInputNamesTheFileAndTheProblemAndWritesNothing) {
     EXPECT_NE(err_.str().find("missing.ico: cannot open the file"), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(Path("out.exe")));
     EXPECT_NE(Run({"show"}), 0);
+}
+
+// Each input must be what its option says; the message names the option and the file.
+TEST_F(MkProjector, InputsOfTheWrongKindAreRefused) {
+    Bytes pngIcon = fixtures::IconFile();
+    const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::copy(png.begin(), png.end(), pngIcon.begin() + 22);
+    Bytes iconOutside = fixtures::IconFile();
+    iconOutside[18] = 0xF0;  // image offset beyond the file
+    struct Case { std::string option; Bytes file; std::string message; };
+    const Case cases[] = {
+        {"--icon", Bytes(64, 'x'), "not an icon file (no .ico header)"},
+        {"--icon", fixtures::CursorFile(), "not an icon file (no .ico header)"},
+        {"--icon", iconOutside, "an image of the icon file lies outside the file"},
+        {"--icon", Bytes{0, 0, 1, 0, 0, 0}, "the icon file holds no image"},
+        {"--cursor", fixtures::IconFile(), "not a cursor file (no .cur header)"},
+        {"--splash", Bytes(64, 'x'), "not a JPEG picture: "},
+        {"--runtime", fixtures::ModuleImage(false), "an executable program, not a runtime module (DLL)"},
+        {"--runtime", Bytes(4096, 'x'), "not a 32-bit Windows module: "},
+        {"--extra", Bytes(23, 1), "the extra record is 24 bytes, not 23"},
+    };
+    for (const Case& c : cases) {
+        Write("input.bin", c.file);
+        EXPECT_EQ(Build({c.option, Path("input.bin")}), 1) << c.option << " " << c.message;
+        EXPECT_EQ(err_.str().rfind("mkprojector: " + c.option + " " + Path("input.bin") + ": " + c.message, 0), 0u)
+            << err_.str();
+        EXPECT_FALSE(fs::exists(Path("out.exe")));
+    }
+    Write("icon.ico", pngIcon);
+    EXPECT_EQ(Build({"--icon", Path("icon.ico")}), 0) << err_.str();  // PNG images are icons too
 }
 
 // Real movies written by other tools come back out of the projector unchanged, with

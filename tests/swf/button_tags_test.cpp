@@ -85,6 +85,33 @@ TEST(ButtonTags, ConditionActionWithoutConditionsEndsTheList) {
     EXPECT_TRUE(log.Has(ecRestTooLarge));
 }
 
+// Some tools end the list with an element without conditions whose size is 0 (the
+// last) and whose action list is just its End byte: that byte is read and kept.
+TEST(ButtonTags, LastConditionActionWithoutConditionsKeepsItsActions) {
+    const std::vector<uint8_t> overDown = {0x06, 0x00, 0x08, 0x00, 0x07, 0x00};  // size 6; Stop, End
+    const std::vector<uint8_t> lastWithoutConditions = {0x00, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> input = Concat({kButton2Head, overDown, lastWithoutConditions});
+    tSWFStream body;
+    Load(body, input);
+    LogCapture log;
+    tDefineButton2Tag button(nullptr, kAnyStyle);
+    ASSERT_TRUE(button.Read(body));
+    EXPECT_FALSE(log.Has(ecRestTooLarge));
+    EXPECT_EQ(body.Remaining(), 0);
+    ASSERT_EQ(button.CondActions().Count(), 2);
+    EXPECT_TRUE(button.CondActions().CondAction(1)->HasActions());
+    EXPECT_EQ(button.CondActions().CondAction(1)->Actions().Count(), 0);
+
+    // Written with the closing element, and the copy of the copy is the copy.
+    const std::vector<uint8_t> written = WrittenBytes(button);
+    EXPECT_EQ(written, Concat({input, {0x04, 0x00, 0x00, 0x00}}));
+    Load(body, written);
+    tDefineButton2Tag again(nullptr, kAnyStyle);
+    ASSERT_TRUE(again.Read(body));
+    EXPECT_EQ(again.CondActions().Count(), 2);
+    EXPECT_EQ(WrittenBytes(again), written);
+}
+
 TEST(ButtonTags, SoundEntriesWithoutASoundHaveNoStyle) {
     const std::vector<uint8_t> input = {0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00};
     tSWFStream body;

@@ -113,6 +113,8 @@ TEST(CharacterTagsCorpus, ReadWriteReadIsStable) {
     if (movies.empty()) GTEST_SKIP() << "corpus not present";
     std::map<std::string, ClassTally> tallies;
     for (const fs::path& path : movies) {
+        // The hostile movies are damaged on purpose; their own tests cover them.
+        if (path.parent_path().filename() == "hostile") continue;
         tSWFStream movie;
         if (!LoadMovie(path, movie)) continue;
         tSWF document;
@@ -134,7 +136,7 @@ TEST(CharacterTagsCorpus, ReadWriteReadIsStable) {
     for (const auto& [name, tally] : tallies) {
         std::printf("%-26s tags %5d  byte-identical %5d  read problems %3zu  unstable %3zu\n", name.c_str(), tally.tags,
                     tally.identical, tally.readProblems.size(), tally.unstable.size());
-        for (const auto& problem : tally.readProblems) std::printf("    read: %s\n", problem.c_str());
+        for (const auto& problem : tally.readProblems) ADD_FAILURE() << name << " read problem: " << problem;
         for (size_t i = 0; i < tally.differences.size() && i < kShownDifferences; ++i) {
             std::printf("    rewritten: %s\n", tally.differences[i].c_str());
         }

@@ -16,6 +16,7 @@
 namespace swf {
 namespace {
 
+using test::Concat;
 using test::Fill;
 using test::Load;
 using test::LogCapture;
@@ -212,6 +213,73 @@ TEST(FontTags, DefineFontWithoutGlyphsIsReadToItsEnd) {
     EXPECT_EQ(font.GlyphShapeTable().Count(), 0);
     EXPECT_EQ(body.Remaining(), 0);
     EXPECT_EQ(WrittenBytes(font), input);
+}
+
+// Glyph shapes for the offset-table cases below. One edge of all ones takes 41 bits
+// (17-bit deltas), so a run of 0xFF bytes is edges without an end record.
+std::vector<uint8_t> EdgeRun(size_t bytes) {
+    std::vector<uint8_t> run(bytes + 1, 0xFF);
+    run[0] = 0x11;  // one fill bit, one line bit
+    return run;
+}
+const std::vector<uint8_t> kEmptyGlyph = {0x00, 0x00};
+
+std::vector<uint8_t> Le16(uint32_t value) { return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}; }
+
+// DefineFont2 without a name or layout, 16-bit offsets counted from the table.
+std::vector<uint8_t> Font2Body(const std::vector<uint32_t>& offsets, const std::vector<uint8_t>& shapes) {
+    const uint32_t glyphs = static_cast<uint32_t>(offsets.size() - 1);
+    std::vector<uint8_t> body = Concat({{0x01, 0x00, 0x00, 0x00, 0x00}, Le16(glyphs)});
+    for (uint32_t offset : offsets) body = Concat({body, Le16(offset)});
+    return Concat({body, shapes, std::vector<uint8_t>(glyphs, 0x41)});
+}
+
+// DefineFont: offsets counted from the table, the last glyph ending with the body.
+std::vector<uint8_t> FontBody(const std::vector<uint32_t>& offsets, const std::vector<uint8_t>& shapes) {
+    std::vector<uint8_t> body = {0x01, 0x00};
+    for (uint32_t offset : offsets) body = Concat({body, Le16(offset)});
+    return Concat({body, shapes});
+}
+
+// Each glyph is read from its own bytes only: up to the next glyph's offset, the
+// last up to the code table (DefineFont2) or the body's end (DefineFont). Glyphs
+// that all point at one run of edges used to read that run once per glyph.
+TEST(FontTags, EachGlyphIsReadFromItsOwnBytesOnly) {
+    const size_t kGlyphs = 500;
+    // Zeros finish the last edge and make the end record, so that each glyph read
+    // from the shared start would succeed.
+    const std::vector<uint8_t> sharedRun = Concat({EdgeRun(4000), std::vector<uint8_t>(8, 0x00)});
+    const uint32_t table2 = 2 * (kGlyphs + 1), table = 2 * kGlyphs;
+    std::vector<uint32_t> allAtOne2(kGlyphs, table2), allAtOne(kGlyphs, table);
+    allAtOne2.push_back(table2 + static_cast<uint32_t>(sharedRun.size()));
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+        bool font2;
+        int32_t glyphsRead;
+    };
+    const Case cases[] = {
+        {"font2, every offset at one run", Font2Body(allAtOne2, sharedRun), true, 0},
+        {"font, every offset at one run", FontBody(allAtOne, sharedRun), false, 0},
+        {"font2, intact glyphs", Font2Body({6, 8, 10}, Concat({kEmptyGlyph, kEmptyGlyph})), true, 2},
+        {"font, intact glyphs", FontBody({4, 6}, Concat({kEmptyGlyph, kEmptyGlyph})), false, 2},
+    };
+    for (const Case& c : cases) {
+        tSWFStream body;
+        Load(body, c.body);
+        LogCapture log;
+        if (c.font2) {
+            tDefineFont2Tag font(nullptr, kAnyStyle);
+            EXPECT_EQ(font.Read(body), c.glyphsRead != 0) << c.name;
+            EXPECT_EQ(font.GlyphShapeTable().Count(), c.glyphsRead) << c.name;
+        } else {
+            tDefineFontTag font(nullptr, kAnyStyle);
+            font.Read(body);
+            EXPECT_EQ(font.GlyphShapeTable().Count(), c.glyphsRead) << c.name;
+        }
+        EXPECT_EQ(log.Has(ecCantRead), c.glyphsRead == 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -219,5 +219,53 @@ TEST(FontInfoTags, Info2CarriesALanguageCode) {
     EXPECT_EQ(WrittenBytes(*copy), std::vector<uint8_t>(input));
 }
 
+// Copying a copy gives the copy: records whose body stops after a style part are
+// written with the glyph part the format needs after it, and read so too.
+TEST(TextTags, WrittenRecordsReadBackToTheSameParts) {
+    const std::vector<uint8_t> head = {0x01, 0x00, 0x00, 0x00, 0x01, 0x01};  // id, bounds, matrix, widths
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+    };
+    const Case cases[] = {
+        {"one whole record", std::vector<uint8_t>(kOneRecordText)},
+        {"cut inside a style part", test::Concat({head, {0x88, 0x01, 0x00}})},
+        {"cut after a style part", test::Concat({head, {0x88, 0x01, 0x00, 0x0C, 0x00}})},
+        {"reserved bits and every flag, cut", test::Concat({head, {0xFF, 0x00, 0x00, 0x00}})},
+    };
+    for (const Case& c : cases) {
+        tSWFStream body;
+        test::Load(body, c.body);
+        tDefineTextTag first(nullptr, kAnyStyle);
+        first.Read(body);
+        const std::vector<uint8_t> once = WrittenBytes(first);
+        test::Load(body, once);
+        tDefineTextTag second(nullptr, kAnyStyle);
+        EXPECT_TRUE(second.Read(body)) << c.name;
+        EXPECT_EQ(body.Remaining(), 0) << c.name;
+        EXPECT_EQ(second.TextRecords().Count(), first.TextRecords().Count()) << c.name;
+        EXPECT_EQ(second.TextRecords().Count() % 2, 0) << c.name;
+        EXPECT_EQ(WrittenBytes(second), once) << c.name;
+    }
+}
+
+// With glyph and advance widths of 0 bits, 255 glyph entries take one count byte:
+// the reader stops at as many glyphs as one bit each would fit in the body.
+TEST(TextTags, GlyphsOfZeroBitsAreBoundByTheBodySize) {
+    std::vector<uint8_t> bytes = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00};  // id, bounds, matrix, widths 0 and 0
+    for (int part = 0; part < 100; ++part) bytes.insert(bytes.end(), {0x80, 0xFF});  // style part, 255 glyphs
+    bytes.push_back(0x00);
+    tSWFStream body;
+    test::Load(body, bytes);
+    LogCapture log;
+    tDefineTextTag text(nullptr, kAnyStyle);
+    text.Read(body);
+    int64_t glyphs = 0;
+    for (int32_t i = 1; i < text.TextRecords().Count(); i += 2)
+        glyphs += text.TextRecords().ItemAs<tTextRecordType0Item>(i)->Count();
+    EXPECT_LE(glyphs, int64_t{8} * static_cast<int64_t>(bytes.size()) + 255);
+    EXPECT_TRUE(log.Has(ecReadBeyondData));
+}
+
 }  // namespace
 }  // namespace swf

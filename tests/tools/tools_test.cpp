@@ -209,6 +209,26 @@ TEST_F(Tools, SwfcopyFailuresLeaveTheOutputAlone) {
     EXPECT_FALSE(fs::exists(Path("out.swf.partial")));
 }
 
+// A DoAction whose body goes on after its End action: the copy would lack that byte.
+TEST_F(Tools, SwfcopySaysWhenTheCopyWouldLackBytes) {
+    const Bytes framed = {'F', 'W', 'S', 6, 22, 0, 0, 0, 0x00, 0x00, 0x0C, 0x01, 0x00,
+                          0x03, 0x03, 0x07, 0x00, 0xFF,  // DoAction: Stop, End, a stray byte
+                          0x40, 0x00, 0x00, 0x00};       // ShowFrame, End
+    WriteBytes(Path("lossy.swf"), framed);
+    const std::string in = Quote(Path("lossy.swf").string());
+
+    const Outcome refused = Run(SWFCOPY_PROGRAM, in + " " + Quote(Path("out.swf").string()));
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.err.find("The rest of data is too large"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("would lack bytes"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(Path("out.swf")));
+
+    const Outcome forced = Run(SWFCOPY_PROGRAM, "--force " + in + " " + Quote(Path("out.swf").string()));
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find("The rest of data is too large"), std::string::npos) << forced.err;
+    EXPECT_EQ(ReadBytes(Path("out.swf")).size(), framed.size() - 1);
+}
+
 TEST_F(Tools, SwfinfoShowsTheFieldsOfParsedTags) {
     swf::tSWF document;
     document.Header()->SetCompressed(false);

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "app/BlockChain.h"
+#include "app/IconFile.h"
+#include "app/JpegImage.h"
 #include "app/PlayerSettings.h"
 #include "app/RuntimeCode.h"
+#include "flashhost/PEImage.h"
 #include "swf/core/SWF.h"
 #include "tools/common/MovieFields.h"
 #include "tools/mkprojector/SettingsJson.h"
@@ -67,10 +70,55 @@ Bytes SettingsPayload(const std::string& path) {
     return Bytes(record.begin(), record.end());
 }
 
+// Refuses an input of the wrong kind, naming the option and the file.
+void RequireFormat(const char* option, const std::string& path, const std::string& problem) {
+    if (!problem.empty()) throw TFileError(std::string(option) + " " + path, problem);
+}
+
+Bytes IconPayload(const std::string& path) {
+    Bytes bytes = ReadFile(path);
+    RequireFormat("--icon", path, app::ImageFileProblem(bytes, app::TImageFileKind::Icon));
+    return bytes;
+}
+
+Bytes CursorPayload(const std::string& path) {
+    Bytes bytes = ReadFile(path);
+    RequireFormat("--cursor", path, app::ImageFileProblem(bytes, app::TImageFileKind::Cursor));
+    return bytes;
+}
+
+Bytes SplashPayload(const std::string& path) {
+    Bytes bytes = ReadFile(path);
+    app::TRgbImage picture;
+    std::string error;
+    if (!app::DecodeJpeg(bytes, picture, error)) RequireFormat("--splash", path, "not a JPEG picture: " + error);
+    return bytes;
+}
+
+// The runtime is a 32-bit Windows module that the player loads as a library.
+std::string RuntimeModuleProblem(Bytes& module) {
+    try {
+        const pe::TImageLayout layout = pe::ParseLayout(pe::TCheckedBytes(module.data(), module.size()));
+        return layout.isLibrary ? "" : "an executable program, not a runtime module (DLL)";
+    } catch (const pe::TImageError& error) {
+        return std::string("not a 32-bit Windows module: ") + error.what();
+    }
+}
+
 Bytes RuntimePayload(const std::string& path) {
+    Bytes module = ReadFile(path);
+    RequireFormat("--runtime", path, RuntimeModuleProblem(module));
     Bytes compressed;
-    if (!app::DeflateRuntimeCode(ReadFile(path), compressed)) throw TFileError(path, "cannot compress the file");
+    if (!app::DeflateRuntimeCode(module, compressed)) throw TFileError(path, "cannot compress the file");
     return compressed;
+}
+
+Bytes ExtraPayload(const std::string& path) {
+    Bytes bytes = ReadFile(path);
+    if (bytes.size() != app::kExtraRecordSize)
+        RequireFormat("--extra", path, "the extra record is " + std::to_string(app::kExtraRecordSize) + " bytes, not " +
+                                           std::to_string(bytes.size()));
+    return bytes;
 }
 
 void Append(Bytes& file, uint32_t type, const Bytes& payload, const std::string& path) {
@@ -86,12 +134,12 @@ void Build(const TBuildOptions& options) {
     struct TPart { uint32_t type; const std::string& path; Bytes (*payload)(const std::string&); };
     const TPart parts[] = {
         {app::btSettings, options.settingsPath, SettingsPayload},
-        {app::btIcon, options.iconPath, ReadFile},
-        {app::btCursor, options.cursorPath, ReadFile},
-        {app::btSplash, options.splashPath, ReadFile},
+        {app::btIcon, options.iconPath, IconPayload},
+        {app::btCursor, options.cursorPath, CursorPayload},
+        {app::btSplash, options.splashPath, SplashPayload},
         {app::btRuntimeCode, options.runtimePath, RuntimePayload},
         {app::btRuntimeWarning, options.warningPath, ReadFile},
-        {app::btExtraRecord, options.extraPath, ReadFile},
+        {app::btExtraRecord, options.extraPath, ExtraPayload},
     };
     for (const TPart& part : parts)
         if (!part.path.empty()) Append(file, part.type, part.payload(part.path), part.path);

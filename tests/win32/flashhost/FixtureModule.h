@@ -11,6 +11,7 @@
 #include <string>
 
 #include "flashhost/FlashOCXLoader.h"
+#include "tests/win32/RuntimeRegistration.h"
 
 namespace fixtures {
 
@@ -35,17 +36,5 @@ struct TMappedFixture {
     HRESULT (*MakeMoniker)(const wchar_t*, IMoniker**);
 };
 
-// Registers a runtime module path (or none) for the runtime's class identifier for the lifetime
-// of this object, and puts back what was registered before.
-class TRuntimeRegistration {
-public:
-    explicit TRuntimeRegistration(const std::optional<std::string>& path);
-    ~TRuntimeRegistration();
-    TRuntimeRegistration(const TRuntimeRegistration&) = delete;
-    TRuntimeRegistration& operator=(const TRuntimeRegistration&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
 
 }  // namespace fixtures

@@ -33,6 +33,7 @@ HWND WaitForWindow(DWORD processId, const std::string& className, const std::str
 class TProcess {
 public:
     explicit TProcess(const std::string& exe);
+    explicit TProcess(const std::wstring& exe);  // for paths outside the 8-bit code page
     ~TProcess();  // ends the process if it is still running
     TProcess(const TProcess&) = delete;
     TProcess& operator=(const TProcess&) = delete;

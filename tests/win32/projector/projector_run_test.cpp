@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app/BlockChain.h"
+#include "app/RuntimeCode.h"
+#include "tests/fixtures/ImageFiles.h"
 #include "tests/fixtures/JpegFixture.h"
+#include "tests/win32/RuntimeRegistration.h"
 #include "tests/win32/projector/ProjectorHarness.h"
 
 namespace {
@@ -24,29 +27,6 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 // A plain SWF 6 movie of one empty frame.
 Bytes TinyMovie() {
     return {'F', 'W', 'S', 6, 25, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
-}
-
-// A 32 x 32 monochrome cursor, all transparent but a black square.
-Bytes TinyCursor() {
-    Bytes cur = {0, 0, 2, 0, 1, 0, 32, 32, 2, 0, 1, 0, 1, 0, 0x30, 1, 0, 0, 22, 0, 0, 0};
-    const Bytes header = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 1, 0};
-    cur.insert(cur.end(), header.begin(), header.end());
-    cur.resize(cur.size() + 24, 0);                        // rest of the header
-    cur.insert(cur.end(), {0, 0, 0, 0, 255, 255, 255, 0});  // palette
-    cur.resize(cur.size() + 128, 0);                       // XOR mask: black
-    for (int row = 0; row < 32; ++row) cur.insert(cur.end(), {0x00, 0xFF, 0xFF, 0xFF});  // AND mask
-    return cur;
-}
-
-// A 32 x 32 icon with a 32-bit colour image.
-Bytes TinyIcon() {
-    Bytes ico = {0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0, 0xA8, 0x10, 0, 0, 22, 0, 0, 0};
-    const Bytes header = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 32, 0};
-    ico.insert(ico.end(), header.begin(), header.end());
-    ico.resize(ico.size() + 24, 0);
-    for (int pixel = 0; pixel < 32 * 32; ++pixel) ico.insert(ico.end(), {0x00, 0x80, 0xFF, 0xFF});
-    ico.resize(ico.size() + 128, 0);  // AND mask: opaque
-    return ico;
 }
 
 struct TBlock { uint32_t type; Bytes payload; };
@@ -98,6 +78,10 @@ protected:
     std::string dir_;
 
 private:
+    // The warning block shows only when no runtime is registered: every test runs
+    // without one, whatever the prefix holds, and the registration is put back.
+    const fixtures::TRuntimeRegistration noRuntime_{std::nullopt};
+
     void RemoveFolder() const {
         for (const std::string& name : Files()) DeleteFileA((dir_ + name).c_str());
         RemoveDirectoryA(dir_.c_str());
@@ -152,9 +136,12 @@ TEST_F(ProjectorRun, SplashIsShownCentredOnTopThenRemoved) {
     EXPECT_EQ(pixel(223 + 65, 126), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(pixel(223, 126 - 35), GetSysColor(COLOR_BTNFACE));
 
+    // Shown for 3 s after the last block: the window is seen within a poll of its
+    // creation, and its end within a poll plus the time a busy machine adds.
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(splash); }));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - shown).count();
-    EXPECT_GT(elapsed, 1500);
+    EXPECT_GE(elapsed, 2900);
+    EXPECT_LE(elapsed, 6000);
     EXPECT_EQ(ClosePlayerAndWait(projector), 0u);
 }
 
@@ -191,7 +178,7 @@ TEST_F(ProjectorRun, WarningWithoutRuntimeEndsBeforeTheBlocksInFrontOfIt) {
 }
 
 TEST_F(ProjectorRun, CursorBlockLeavesNoFileBehindAndKeepsTheUsersTempCur) {
-    const std::string exe = MakeProjector("cursor.exe", {{app::btCursor, TinyCursor()}});
+    const std::string exe = MakeProjector("cursor.exe", {{app::btCursor, fixtures::CursorFile()}});
     {
         TProcess projector(exe);
         ASSERT_TRUE(projector.Started());
@@ -212,7 +199,7 @@ TEST_F(ProjectorRun, CursorBlockLeavesNoFileBehindAndKeepsTheUsersTempCur) {
 // the hidden application window owns.
 TEST_F(ProjectorRun, IconBehindTheWarningIsAppliedFirst) {
     const std::string exe =
-        MakeProjector("icon.exe", {{app::btRuntimeWarning, Text("w")}, {app::btIcon, TinyIcon()}});
+        MakeProjector("icon.exe", {{app::btRuntimeWarning, Text("w")}, {app::btIcon, fixtures::IconFile()}});
     TProcess projector(exe);
     ASSERT_TRUE(projector.Started());
     HWND box = WaitForBox(projector.Id(), "Warning!");
@@ -227,6 +214,13 @@ TEST_F(ProjectorRun, IconBehindTheWarningIsAppliedFirst) {
     EXPECT_EQ(projector.WaitForExit(), 0u);
 }
 
+// A small runtime code block that would unpack beyond the limit.
+Bytes HugeRuntimeCode() {
+    Bytes compressed;
+    EXPECT_TRUE(app::DeflateRuntimeCode(Bytes(app::kMaxRuntimeCodeSize + 1), compressed));
+    return compressed;
+}
+
 // Blocks that cannot be applied end the start-up with a box naming the problem
 // (caption: the application title, still the executable's name) and exit code 1.
 TEST_F(ProjectorRun, DamagedBlocksEndWithAnErrorBox) {
@@ -235,6 +229,7 @@ TEST_F(ProjectorRun, DamagedBlocksEndWithAnErrorBox) {
         {"runtime", {app::btRuntimeCode, Text("not a zlib stream")}, "zlib decompression error"},
         {"icon", {app::btIcon, Text("not an icon")}, "Invalid icon in the icon block"},
         {"splash", {app::btSplash, Text("not a picture")}, "JPEG error in the splash block"},
+        {"huge", {app::btRuntimeCode, HugeRuntimeCode()}, "The runtime code block unpacks to more than 64 MiB"},
     };
     for (const Case& c : cases) {
         TProcess projector(MakeProjector(c.name + ".exe", {c.block}));
@@ -245,6 +240,35 @@ TEST_F(ProjectorRun, DamagedBlocksEndWithAnErrorBox) {
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(projector.WaitForExit(), 1u) << c.name;
     }
+}
+
+// A projector in a folder whose name the 8-bit code page cannot write still reads
+// its own blocks: the warning block is applied and shown.
+TEST_F(ProjectorRun, FolderNameOutsideTheCodePageStillReadsTheChain) {
+    const std::string built = MakeProjector("wide.exe", {{app::btRuntimeWarning, Text("found")}});
+    std::wstring folder(built.begin(), built.end() - static_cast<std::ptrdiff_t>(std::string("wide.exe").size()));
+    folder += L"\u65E5\u672C\u0416";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring exe = folder + L"\\wide.exe";
+    struct TCleanup {
+        std::wstring folder, exe;
+        ~TCleanup() {
+            DeleteFileW(exe.c_str());
+            RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{folder, exe};
+    ASSERT_TRUE(MoveFileW(std::wstring(built.begin(), built.end()).c_str(), exe.c_str()));
+    char narrow[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+    ASSERT_NE(std::string(narrow).find('?'), std::string::npos) << "the folder name fits the code page";
+
+    TProcess projector(exe);
+    ASSERT_TRUE(projector.Started());
+    HWND box = WaitForBox(projector.Id(), "Warning!");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), "found");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(projector.WaitForExit(), 0u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "flashhost/ComPtr.h"
 #include "tests/runtime/MovieBuilder.h"
+#include "tests/win32/RuntimeRegistration.h"
 #include "tests/win32/runtime/TestMoniker.h"
 #include "tests/win32/runtime/TestContainer.h"
 
@@ -200,6 +201,7 @@ TEST_F(TRuntimeTest, InPlaceActivationGivesOneChildWindowAndDeactivationRemovesI
 }
 
 TEST_F(TRuntimeTest, DllRegisterServerMakesItCreatableThroughCom) {
+    const fixtures::TRuntimeRegistration putBackAfterwards;
     const auto registerServer = reinterpret_cast<TServerCall>(reinterpret_cast<void*>(GetProcAddress(module_, "DllRegisterServer")));
     const auto unregisterServer = reinterpret_cast<TServerCall>(reinterpret_cast<void*>(GetProcAddress(module_, "DllUnregisterServer")));
     ASSERT_TRUE(registerServer && unregisterServer);
