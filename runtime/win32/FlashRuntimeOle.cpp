@@ -206,9 +206,13 @@ HRESULT STDMETHODCALLTYPE TFlashRuntime::UIDeactivate() {
 HRESULT STDMETHODCALLTYPE TFlashRuntime::SetObjectRects(LPCRECT position, LPCRECT) {
     return Guarded(*static_cast<IOleObject*>(this), [&]() -> HRESULT {
         if (position == nullptr) return E_POINTER;
-        if (window_)
+        if (window_) {
             MoveWindow(window_, position->left, position->top, position->right - position->left,
                        position->bottom - position->top, TRUE);
+            // A container that keeps WM_SIZE from the window tells the size only here.
+            UpdateClientSize();
+            Invalidate();
+        }
         return S_OK;
     });
 }

@@ -187,7 +187,7 @@ LRESULT TFlashRuntime::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kFrameTimer) core_.Tick(GetTickCount64());
         return 0;
     case WM_COMMAND: HandleCommand(LOWORD(wParam)); return 0;
-    case WM_CONTEXTMENU: return 0;  // the right button release shows the menu
+    case WM_CONTEXTMENU: return 0;  // the right button press shows the menu
     default: break;
     }
     if (HandleInput(message, wParam, lParam)) return 0;
@@ -202,6 +202,14 @@ bool TFlashRuntime::HandleInput(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(window_);
         SetCapture(window_);
         FireMouseEvent(kDispidMouseDown, MessageButton(message), lParam);
+        // The menu opens on the press: a host that keeps right clicks for its own menu hands
+        // the runtime only the press when it wants the runtime's menu instead.
+        if (message == WM_RBUTTONDOWN && core_.Properties().Menu) {
+            ReleaseCapture();
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(window_, &point);
+            ShowContextMenu(point);
+        }
         return true;
     case WM_MOUSEMOVE: FireMouseEvent(kDispidMouseMove, ButtonBits(wParam), lParam); return true;
     case WM_LBUTTONUP:
@@ -210,11 +218,6 @@ bool TFlashRuntime::HandleInput(UINT message, WPARAM wParam, LPARAM lParam) {
         ReleaseCapture();
         FireMouseEvent(kDispidMouseUp, MessageButton(message), lParam);
         if (message == WM_LBUTTONUP) FireEvent(kDispidClick, nullptr, 0);
-        if (message == WM_RBUTTONUP && core_.Properties().Menu) {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ClientToScreen(window_, &point);
-            ShowContextMenu(point);
-        }
         return true;
     case WM_LBUTTONDBLCLK: FireEvent(kDispidDblClick, nullptr, 0); return true;
     case WM_KEYDOWN: FireKeyEvent(kDispidKeyDown, wParam); return true;
