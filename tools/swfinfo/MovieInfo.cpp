@@ -185,11 +185,14 @@ bool WriteMovieReport(const std::string& file, swf::tSWFStream& stream, const In
     for (int32_t i = 0; i < tags.Count(); ++i) {
         const size_t index = static_cast<size_t>(i);
         const Report entry = TagEntry(*tags.Tag(i), index < framing.size() ? framing[index].Length : 0, options);
-        Put(out, json ? (i == 0 ? "" : ",") + Json(entry) : TextTag(i, entry));
+        if (json && i != 0) Put(out, ",");
+        Put(out, json ? Json(entry) : TextTag(i, entry));
     }
     const Report stats = options.stats ? Stats(*document.Tags()) : Report();
     if (json) {
-        Put(out, "]" + (options.stats ? ",\"stats\":" + Json(stats) : std::string()) + ",\"log\":" + Json(log) + "}\n");
+        std::string tail = "]";
+        if (options.stats) tail.append(",\"stats\":").append(Json(stats));
+        Put(out, tail.append(",\"log\":").append(Json(log)).append("}\n"));
     } else {
         Put(out, TextTail(options.stats ? &stats : nullptr, log));
     }
