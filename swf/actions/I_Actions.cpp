@@ -21,6 +21,7 @@
 #include "swf/actions/A_WaitForFrame.h"
 #include "swf/actions/A_WaitForFrame2.h"
 #include "swf/actions/A_With.h"
+#include "swf/core/F_ClassMemo.h"
 #include "swf/core/F_Debugger.h"
 
 namespace swf {
@@ -67,16 +68,8 @@ int32_t RecordSize(uint8_t code, uint32_t payloadSize) {
     return code < 0x80 ? 1 : static_cast<int32_t>(std::min<uint64_t>(3ull + payloadSize, INT32_MAX));
 }
 
-// Payloads are encoded into scratch streams that start with room to spare: the
-// lists inside a payload would otherwise grow the stream by a large step each time.
-constexpr uint32_t kPayloadRoom = 256;
-
-void OpenScratch(tSWFStream& scratch) {
-    scratch.SetSize(kPayloadRoom);
-    scratch.SetPosition(0);
-}
-
-void CloseScratch(tSWFStream& scratch) { scratch.SetSize(scratch.Position() + (scratch.BitsLeft() < 8 ? 1 : 0)); }
+// The record code of a list element; an element that is no action writes as code 0.
+uint8_t CodeOf(const tSWFItem& item) { return IsA<tAction>(item) ? static_cast<const tAction&>(item).ActionCode() : 0; }
 
 bool IsBranchingClass(const tSWFClassRef& actionClass) {
     return &actionClass == &tJumpAction::Class() || &actionClass == &tIfAction::Class() ||
@@ -85,8 +78,8 @@ bool IsBranchingClass(const tSWFClassRef& actionClass) {
 }
 
 tBranchingAction* AsBranching(tAction& action, const tSWFClassRef* madeFrom) {
-    if (madeFrom == nullptr) return dynamic_cast<tBranchingAction*>(&action);
-    return IsBranchingClass(*madeFrom) ? static_cast<tBranchingAction*>(&action) : nullptr;
+    const bool branching = madeFrom == nullptr ? IsA<tBranchingAction>(action) : IsBranchingClass(*madeFrom);
+    return branching ? static_cast<tBranchingAction*>(&action) : nullptr;
 }
 
 }  // namespace
@@ -198,17 +191,31 @@ void tActionsItem::ScanRecordSizes(tSWFStream& stream) {
     if (wasOK) stream.ClearShortfall();
 }
 
-void tActionsItem::RebuildRecordSizes() {
+// Every payload of one write, encoded once and end to end: the branches need the
+// size of every record before the first is written, and all actions but the
+// branching ones (whose fields change once their targets are known) are then
+// written as they were encoded here.
+struct tActionsItem::tEncodedPayloads {
+    tSWFStream Bytes;
+    std::vector<uint32_t> Starts;  // where each action's payload begins; one more for the end
+    std::vector<bool> Encoded;     // false: the action did not encode
+};
+
+void tActionsItem::EncodePayloads(tEncodedPayloads& encoded) {
     recordSizes_.clear();
     recordSizes_.reserve(Items().size() + 1);
+    encoded.Starts.reserve(Items().size() + 1);
+    encoded.Encoded.reserve(Items().size());
     for (const auto& item : Items()) {
-        tSWFStream payload;
-        OpenScratch(payload);
-        item->Write(payload);
-        CloseScratch(payload);
-        const auto* action = dynamic_cast<const tAction*>(item.get());
-        recordSizes_.push_back(RecordSize(action != nullptr ? action->ActionCode() : 0, payload.Size()));
+        tSWFStream& bytes = encoded.Bytes;
+        const uint32_t start = bytes.Position();
+        encoded.Starts.push_back(start);
+        encoded.Encoded.push_back(WriteInStyle(*item, ItemStyle(), bytes));
+        bytes.Align();
+        bytes.ClearShortfall();
+        recordSizes_.push_back(RecordSize(CodeOf(*item), bytes.Position() - start));
     }
+    encoded.Starts.push_back(encoded.Bytes.Position());
     recordSizes_.push_back(1);
     SumRecordSizes();
 }
@@ -248,9 +255,13 @@ bool tActionsItem::Read(tSWFStream& stream) {
 }
 
 bool tActionsItem::Write(tSWFStream& stream) {
-    RebuildRecordSizes();
+    tEncodedPayloads encoded;
+    EncodePayloads(encoded);
     writeIndex_ = 0;
-    return tSWFItemsUnCountable::Write(stream);
+    encoded_ = &encoded;
+    const bool ok = tSWFItemsUnCountable::Write(stream);
+    encoded_ = nullptr;
+    return ok;
 }
 
 bool tActionsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
@@ -267,16 +278,15 @@ bool tActionsItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item,
 }
 
 bool tActionsItem::ReadItemData(tSWFStream& stream, tSWFItem& item) {
-    auto* action = dynamic_cast<tAction*>(&item);
-    if (action == nullptr) return tSWFItemsUnCountable::ReadItemData(stream, item);
-    return ReadActionData(stream, *action, nullptr);
+    if (!IsA<tAction>(item)) return tSWFItemsUnCountable::ReadItemData(stream, item);
+    return ReadActionData(stream, static_cast<tAction&>(item), nullptr);
 }
 
 // `madeFrom` is the class the action was just made from, when known: it answers
 // the class questions below without a type query per record.
 bool tActionsItem::ReadActionData(tSWFStream& payload, tAction& action, const tSWFClassRef* madeFrom) {
     const bool unknown = madeFrom != nullptr ? madeFrom == &tUnknownAction::Class()
-                                             : dynamic_cast<const tUnknownAction*>(&action) != nullptr;
+                                             : IsA<tUnknownAction>(action);
     if (unknown) Debugger().Log(&action, ecUnknownAction, lkWarning, action.ActionCode());
     const bool ok = tSWFItemsUnCountable::ReadItemData(payload, action);
     if (tBranchingAction* branching = AsBranching(action, madeFrom)) ResolveBranches(Count(), *branching);
@@ -285,24 +295,32 @@ bool tActionsItem::ReadActionData(tSWFStream& payload, tAction& action, const tS
 }
 
 bool tActionsItem::WriteItemData(tSWFStream& stream, tSWFItem& item) {
-    if (auto* branching = dynamic_cast<tBranchingAction*>(&item)) FixBranches(writeIndex_, *branching);
+    if (IsA<tBranchingAction>(item)) FixBranches(writeIndex_, static_cast<tBranchingAction&>(item));
     return tSWFItemsUnCountable::WriteItemData(stream, item);
 }
 
+// An action encoded by the write in progress goes out as it was encoded, unless its
+// branch fields are yet to be fixed; the others (branching ones, the End record, and
+// any action that failed, so that it is reported) are encoded now.
 bool tActionsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
+    const auto index = static_cast<size_t>(writeIndex_);
     tSWFStream payload;
-    OpenScratch(payload);
-    const bool encoded = WriteItemData(payload, item);
-    CloseScratch(payload);
+    bool ok = true;
+    if (encoded_ != nullptr && index < encoded_->Encoded.size() && encoded_->Encoded[index] &&
+        !IsA<tBranchingAction>(item)) {
+        const uint32_t start = encoded_->Starts[index];
+        payload.Attach(encoded_->Bytes.Memory() + start, encoded_->Starts[index + 1] - start);
+    } else {
+        ok = WriteItemData(payload, item);
+    }
     ++writeIndex_;
-    if (!encoded) return false;
-    const auto* action = dynamic_cast<const tAction*>(&item);
-    if (stream.WriteActionHeader(action != nullptr ? action->ActionCode() : 0, &payload)) return true;
+    if (!ok) return false;
+    if (stream.WriteActionHeader(CodeOf(item), &payload)) return true;
     Debugger().Log(&item, ecCantWrite, lkError, static_cast<int32_t>(payload.Size()));
     return false;
 }
 
-bool tActionsItem::IsTerminator(const tSWFItem& item) const { return dynamic_cast<const tEndAction*>(&item) != nullptr; }
+bool tActionsItem::IsTerminator(const tSWFItem& item) const { return IsA<tEndAction>(item); }
 
 void tActionsItem::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItemsUnCountable::CopyFieldsTo(copy);

@@ -119,10 +119,12 @@ protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
 
 private:
+    struct tEncodedPayloads;
+
     bool ReadActionData(tSWFStream& payload, tAction& action, const tSWFClassRef* madeFrom);
     void ScanRecordSizes(tSWFStream& stream);
-    void RebuildRecordSizes();
     void SumRecordSizes();
+    void EncodePayloads(tEncodedPayloads& encoded);
     bool IsEncodableTarget(int32_t i, int32_t k) const;
     void ResolveBranches(int32_t index, tBranchingAction& action);
     void FixBranches(int32_t index, tBranchingAction& action);
@@ -130,6 +132,7 @@ private:
     std::vector<int32_t> recordSizes_;
     std::vector<int64_t> recordStarts_;  // byte position of each record, then the end of the last
     int32_t writeIndex_ = 0;
+    tEncodedPayloads* encoded_ = nullptr;  // the payloads of the write in progress
 };
 
 }  // namespace swf

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "swf/actions/F_PushItems.h"
+#include "swf/core/F_ClassMemo.h"
 #include "swf/core/SWF.h"
 
 namespace swf {
@@ -70,12 +71,14 @@ bool tPushArrayItems::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& it
 }
 
 bool tPushArrayItems::WriteItem(tSWFStream& stream, tSWFItem& item) {
-    if (dynamic_cast<const tPOString*>(&item) != nullptr) {
+    if (IsA<tPOString>(item)) {
         if (!stream.WriteU8(ptString)) return false;
-    } else if (const auto* value = dynamic_cast<const tPushObject*>(&item)) {
-        if (!stream.WriteU8(value->TypeByte())) return false;
-        const auto* property = dynamic_cast<const tPushProperty*>(value);
-        if (property != nullptr && !stream.WriteFloat(static_cast<float>(property->Number()))) return false;
+    } else if (IsA<tPushObject>(item)) {
+        if (!stream.WriteU8(static_cast<const tPushObject&>(item).TypeByte())) return false;
+        if (IsA<tPushProperty>(item) &&
+            !stream.WriteFloat(static_cast<float>(static_cast<const tPushProperty&>(item).Number()))) {
+            return false;
+        }
     }
     return WriteItemData(stream, item);
 }

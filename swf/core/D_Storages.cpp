@@ -98,12 +98,18 @@ bool tSWFStream::SetCapacity(uint32_t count) {
 }
 
 // Growth for writers: zero-filled unless the caller overwrites the new bytes at once;
-// unlike SetSize it leaves the shortfall alone.
+// unlike SetSize it leaves the shortfall alone. A first allocation is exact (most
+// buffers are written in one go); a stream written piece by piece grows its capacity
+// by half each time, so that writing n bytes costs O(n) and not one reallocation per field.
 bool tSWFStream::Grow(uint64_t newSize, bool zeroFill) {
     if (newSize <= size_) return true;
     if (!ownsMemory_ || newSize > std::numeric_limits<uint32_t>::max()) return false;
     const uint32_t target = static_cast<uint32_t>(newSize);
-    if (target > capacity_ && !Reallocate(target)) return false;
+    if (target > capacity_) {
+        const uint64_t stepped = capacity_ == 0 ? target : std::max<uint64_t>(target, capacity_ + capacity_ / 2);
+        const auto capacity = static_cast<uint32_t>(std::min<uint64_t>(stepped, std::numeric_limits<uint32_t>::max()));
+        if (!Reallocate(capacity) && !Reallocate(target)) return false;
+    }
     if (zeroFill) std::memset(memory_ + size_, 0, target - size_);
     size_ = target;
     return true;

@@ -85,8 +85,10 @@ public:
         return copy;
     }
 
-    const tProgressEvent& OnProgress() const { return onProgress_; }
-    void SetOnProgress(tProgressEvent handler) { onProgress_ = std::move(handler); }
+    const tProgressEvent& OnProgress() const { return onProgress_ ? *onProgress_ : NoProgressEvent(); }
+    void SetOnProgress(tProgressEvent handler) {
+        onProgress_ = handler ? std::make_unique<tProgressEvent>(std::move(handler)) : nullptr;
+    }
 
 protected:
     // Copies this class's own fields into `copy`, an object of the same class.
@@ -94,9 +96,15 @@ protected:
     virtual void CopyFieldsTo(tSWFObject& copy) const { (void)copy; }
 
 private:
+    static const tProgressEvent& NoProgressEvent() {
+        static const tProgressEvent none;
+        return none;
+    }
+
     tSWF* owner_;
     uint8_t itemStyle_;
-    tProgressEvent onProgress_;
+    // Held apart: a document has millions of objects and almost none has a handler.
+    std::unique_ptr<tProgressEvent> onProgress_;
 };
 
 class tSWFItem : public tSWFObject {

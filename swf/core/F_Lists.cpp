@@ -9,23 +9,6 @@ namespace swf {
 
 namespace {
 
-// List writers grow the output in large steps because the stream reallocates exactly.
-constexpr uint32_t kGrowthStep = 31744;
-constexpr uint32_t kGrowthThreshold = 5;
-
-void PreGrow(tSWFStream& stream) {
-    const uint64_t size = stream.Size();
-    if (size - stream.Position() < kGrowthThreshold && size + kGrowthStep <= UINT32_MAX) {
-        stream.SetSize(static_cast<uint32_t>(size + kGrowthStep));
-    }
-}
-
-// Cuts the pre-grown slack: the written bytes end at the position (plus a partly written byte).
-void TrimSlack(tSWFStream& stream) {
-    const uint64_t end = static_cast<uint64_t>(stream.Position()) + (stream.BitsLeft() < 8 ? 1 : 0);
-    if (end < stream.Size()) stream.SetSize(static_cast<uint32_t>(end));
-}
-
 // Identifies a position to the bit, to tell whether an element consumed anything.
 uint64_t BitPosition(const tSWFStream& stream) {
     return static_cast<uint64_t>(stream.Position()) * 8 + (8 - stream.BitsLeft());
@@ -92,7 +75,6 @@ bool tSWFItems::WriteElements(tSWFStream& stream) {
     bool ok = true;
     int32_t written = 0;
     for (auto& item : items_) {
-        PreGrow(stream);
         if (!WriteItem(stream, *item)) {
             ok = false;
             break;
@@ -100,7 +82,6 @@ bool tSWFItems::WriteElements(tSWFStream& stream) {
         ++written;
         if (OnProgress()) OnProgress()(*this, written, Count());
     }
-    TrimSlack(stream);
     return ok;
 }
 

@@ -47,8 +47,7 @@ public:
 
 protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
-    // Writes every element, pre-growing the stream in large steps and trimming the
-    // slack afterwards; false at the first element that fails.
+    // Writes every element; false at the first element that fails.
     bool WriteElements(tSWFStream& stream);
 
 private:

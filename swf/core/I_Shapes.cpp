@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "swf/core/F_ClassMemo.h"
+
 namespace swf {
 
 namespace {
@@ -394,17 +396,18 @@ bool tShapeItem::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, c
 }
 
 bool tShapeItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
-    if (auto* record = dynamic_cast<tStyleChangeRecordItem*>(&item)) {
+    if (IsA<tStyleChangeRecordItem>(item)) {
+        auto& record = static_cast<tStyleChangeRecordItem&>(item);
         if (!stream.WriteBit(false)) return false;
-        record->SetNumFillBits(static_cast<uint8_t>(numFillBits_));
-        record->SetNumLineBits(static_cast<uint8_t>(numLineBits_));
-        const bool ok = WriteItemData(stream, *record);
-        numFillBits_ = record->NumFillBits();
-        numLineBits_ = record->NumLineBits();
+        record.SetNumFillBits(static_cast<uint8_t>(numFillBits_));
+        record.SetNumLineBits(static_cast<uint8_t>(numLineBits_));
+        const bool ok = WriteItemData(stream, record);
+        numFillBits_ = record.NumFillBits();
+        numLineBits_ = record.NumLineBits();
         return ok;
     }
-    const bool straight = dynamic_cast<tStraightedEdgeRecordItem*>(&item) != nullptr;
-    if (!straight && dynamic_cast<tCurvedEdgeRecordItem*>(&item) == nullptr) return false;
+    const bool straight = IsA<tStraightedEdgeRecordItem>(item);
+    if (!straight && !IsA<tCurvedEdgeRecordItem>(item)) return false;
     return stream.WriteBit(true) && stream.WriteBit(straight) && WriteItemData(stream, item);
 }
 
@@ -419,8 +422,8 @@ bool tShapeItem::Read(tSWFStream& stream) {
 bool tShapeItem::ChooseWidths() {
     uint32_t largestFill = 0, largestLine = 0;
     for (const auto& item : Items()) {
-        const auto* record = dynamic_cast<const tStyleChangeRecordItem*>(item.get());
-        if (record == nullptr) continue;
+        if (!IsA<tStyleChangeRecordItem>(*item)) continue;
+        const auto* record = static_cast<const tStyleChangeRecordItem*>(item.get());
         if (record->StateFillStyle0()) largestFill = std::max(largestFill, record->FillStyle0());
         if (record->StateFillStyle1()) largestFill = std::max(largestFill, record->FillStyle1());
         if (record->StateLineStyle()) largestLine = std::max(largestLine, record->LineStyle());

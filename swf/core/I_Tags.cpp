@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "swf/core/F_ClassMemo.h"
 #include "swf/core/F_Debugger.h"
 #include "swf/tags/T_DefineBits.h"
 #include "swf/tags/T_DefineBitsJPEG3.h"
@@ -194,11 +195,12 @@ bool tTagsItem::ReadItemData(tSWFStream& body, tSWFItem& item) {
 }
 
 bool tTagsItem::WriteItem(tSWFStream& stream, tSWFItem& item) {
-    auto* tag = dynamic_cast<tTag*>(&item);
+    if (!IsA<tTag>(item)) return false;
+    auto& tag = static_cast<tTag&>(item);
     // Only ten bits of a record header hold the code.
-    if (tag == nullptr || tag->TagCode() > 0x3FF) return false;
+    if (tag.TagCode() > 0x3FF) return false;
     tSWFStream body;
-    return WriteItemData(body, *tag) && stream.WriteTagHeader(tag->TagCode(), tag->LongHeader(), &body);
+    return WriteItemData(body, tag) && stream.WriteTagHeader(tag.TagCode(), tag.LongHeader(), &body);
 }
 
 bool tTagsItem::Read(tSWFStream& stream) {

@@ -143,7 +143,11 @@ TEST_F(Tools, SwfinfoListsActionsWithTheirBranchTargets) {
     document.Tags()->AddTag(1);
     ASSERT_TRUE(WriteMovie(document, "script.swf"));
 
-    const Outcome json = Run(SWFINFO_PROGRAM, "--json " + Quote(Path("script.swf").string()));
+    const Outcome plainJson = Run(SWFINFO_PROGRAM, "--json " + Quote(Path("script.swf").string()));
+    ASSERT_EQ(plainJson.status, 0) << plainJson.err;
+    EXPECT_FALSE(nlohmann::ordered_json::parse(plainJson.out)["tags"][0].contains("actions"));
+
+    const Outcome json = Run(SWFINFO_PROGRAM, "--json --actions " + Quote(Path("script.swf").string()));
     ASSERT_EQ(json.status, 0) << json.err;
     const auto report = nlohmann::ordered_json::parse(json.out);
     EXPECT_EQ(report["tags"][0]["class"], "tDoActionTag");

@@ -56,21 +56,19 @@ std::vector<TagFrame> TopLevelFraming(const swf::tSWFStream& movie) {
     return frames;
 }
 
-Report Tags(const swf::tTagsItem& tags, const std::vector<TagFrame>& framing, const InfoOptions& options) {
-    Report list = Report::array();
-    for (int32_t i = 0; i < tags.Count(); ++i) {
-        const swf::tTag& tag = *tags.Tag(i);
-        const size_t index = static_cast<size_t>(i);
-        Report entry = {{"code", tag.TagCode()},
-                        {"name", swf::TagName(tag.TagCode())},
-                        {"class", tag.ClassName()},
-                        {"long", tag.LongHeader()},
-                        {"length", index < framing.size() ? framing[index].Length : 0}};
-        AddTagDetails(tag, entry, options);
-        list.push_back(std::move(entry));
-    }
-    return list;
+Report TagEntry(const swf::tTag& tag, uint32_t length, const InfoOptions& options) {
+    Report entry = {{"code", tag.TagCode()},
+                    {"name", swf::TagName(tag.TagCode())},
+                    {"class", tag.ClassName()},
+                    {"long", tag.LongHeader()},
+                    {"length", length}};
+    AddTagDetails(tag, entry, options);
+    return entry;
 }
+
+void Put(std::FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+std::string Json(const Report& value) { return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 // A field value as text: strings bare, objects as their values in parentheses.
 std::string ValueText(const Report& value) {
@@ -97,9 +95,71 @@ Report Stats(swf::tTagsItem& tags) {
     return stats;
 }
 
+// The report's head: everything up to the tags, whose number it gives.
+Report DescribeHead(const std::string& file, const std::string& signature, const swf::tSWF& document, bool readOk,
+                    int32_t declaredFrames) {
+    const swf::tHeaderItem& header = *document.Header();
+    Report head;
+    head["file"] = file;
+    head["readOk"] = readOk;
+    head["signature"] = signature;
+    head["version"] = header.Version();
+    head["fileLength"] = header.FileLength();
+    head["frameRect"] = RectFields(*header.FrameRect());
+    head["frameRate"] = header.FrameRate();
+    head["frameCount"] = document.Tags()->FrameCount();
+    head["declaredFrameCount"] = declaredFrames;
+    return head;
+}
+
+std::string TextHead(const Report& head, int32_t tagCount) {
+    const Report& rect = head["frameRect"];
+    std::string text = head["file"].get<std::string>() + "\n";
+    text += Printed("  read:         %s\n", head["readOk"].get<bool>() ? "ok" : "failed");
+    text += Printed("  signature:    %s\n", head["signature"].get<std::string>().c_str());
+    text += Printed("  version:      %d\n", head["version"].get<int>());
+    text += Printed("  file length:  %u\n", head["fileLength"].get<unsigned>());
+    text += Printed("  frame rect:   xmin %d, xmax %d, ymin %d, ymax %d (twips)\n", rect["xmin"].get<int>(),
+                 rect["xmax"].get<int>(), rect["ymin"].get<int>(), rect["ymax"].get<int>());
+    text += Printed("  frame rate:   %g\n", head["frameRate"].get<double>());
+    text += Printed("  frames:       %d counted, %d declared\n", head["frameCount"].get<int>(),
+                 head["declaredFrameCount"].get<int>());
+    text += Printed("  tags:         %d\n", tagCount);
+    return text;
+}
+
+std::string TextTag(int32_t index, const Report& tag) {
+    const std::string name = tag["name"].get<std::string>();
+    std::string text = Printed("    %5d  code %4d  %-26s %-26s %-5s %u\n", index, tag["code"].get<int>(),
+                               name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
+                               tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
+    if (tag.contains("fields")) text += "           " + FieldsText(tag["fields"]) + "\n";
+    if (tag.contains("actions")) {
+        for (const Report& action : tag["actions"]) text += "           " + FormatActionLine(action) + "\n";
+    }
+    return text;
+}
+
+std::string TextTail(const Report* stats, const Report& log) {
+    std::string text;
+    if (stats != nullptr) {
+        text += "  stats:       ";
+        for (const auto& count : stats->items()) text += Printed(" %s %d", count.key().c_str(), count.value().get<int>());
+        text += "\n";
+    }
+    if (!log.empty()) {
+        text += "  log:\n";
+        for (const Report& line : log) text += "    " + line.get<std::string>() + "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
-Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options) {
+// The JSON form is the one object {head..., "tags": [...], "stats": {...}, "log": [...]}
+// in compact form, written piece by piece.
+bool WriteMovieReport(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options, bool json,
+                      std::FILE* out) {
     const std::string signature = SignatureText(stream.Memory(), stream.Size());
     swf::tSWF document;
     const size_t logStart = swf::Debugger().Lines().size();
@@ -111,63 +171,32 @@ Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const Inf
     }
     // The tag list is read only after a good header.
     const bool tagsRead = document.Tags()->Terminator() != nullptr;
-    const swf::tHeaderItem& header = *document.Header();
-    Report report;
-    report["file"] = file;
-    report["readOk"] = readOk;
-    report["signature"] = signature;
-    report["version"] = header.Version();
-    report["fileLength"] = header.FileLength();
-    report["frameRect"] = RectFields(*header.FrameRect());
-    report["frameRate"] = header.FrameRate();
-    report["frameCount"] = document.Tags()->FrameCount();
-    report["declaredFrameCount"] = tagsRead ? DeclaredFrameCount(stream) : 0;
-    report["tags"] = Tags(*document.Tags(), tagsRead ? TopLevelFraming(stream) : std::vector<TagFrame>{}, options);
-    if (options.stats) report["stats"] = Stats(*document.Tags());
-    report["log"] = std::move(log);
-    return report;
-}
+    const Report head = DescribeHead(file, signature, document, readOk, tagsRead ? DeclaredFrameCount(stream) : 0);
+    const swf::tTagsItem& tags = *document.Tags();
+    const std::vector<TagFrame> framing = tagsRead ? TopLevelFraming(stream) : std::vector<TagFrame>{};
 
-std::string FormatJson(const Report& report) {
-    return report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string FormatText(const Report& report) {
-    const Report& rect = report["frameRect"];
-    std::string text = report["file"].get<std::string>() + "\n";
-    text += Printed("  read:         %s\n", report["readOk"].get<bool>() ? "ok" : "failed");
-    text += Printed("  signature:    %s\n", report["signature"].get<std::string>().c_str());
-    text += Printed("  version:      %d\n", report["version"].get<int>());
-    text += Printed("  file length:  %u\n", report["fileLength"].get<unsigned>());
-    text += Printed("  frame rect:   xmin %d, xmax %d, ymin %d, ymax %d (twips)\n", rect["xmin"].get<int>(),
-                 rect["xmax"].get<int>(), rect["ymin"].get<int>(), rect["ymax"].get<int>());
-    text += Printed("  frame rate:   %g\n", report["frameRate"].get<double>());
-    text += Printed("  frames:       %d counted, %d declared\n", report["frameCount"].get<int>(),
-                 report["declaredFrameCount"].get<int>());
-    text += Printed("  tags:         %zu\n", report["tags"].size());
-    int index = 0;
-    for (const Report& tag : report["tags"]) {
-        const std::string name = tag["name"].get<std::string>();
-        text += Printed("    %5d  code %4d  %-26s %-26s %-5s %u\n", index++, tag["code"].get<int>(),
-                     name.empty() ? "-" : name.c_str(), tag["class"].get<std::string>().c_str(),
-                     tag["long"].get<bool>() ? "long" : "short", tag["length"].get<unsigned>());
-        if (tag.contains("fields")) text += "           " + FieldsText(tag["fields"]) + "\n";
-        if (tag.contains("actions")) {
-            for (const Report& action : tag["actions"]) text += "           " + FormatActionLine(action) + "\n";
-        }
+    if (json) {
+        std::string text = Json(head);
+        text.pop_back();  // the closing brace: the tags and the rest follow
+        Put(out, text + ",\"tags\":[");
+    } else {
+        Put(out, TextHead(head, tags.Count()));
     }
-    if (report.contains("stats")) {
-        text += "  stats:       ";
-        for (const auto& count : report["stats"].items()) {
-            text += Printed(" %s %d", count.key().c_str(), count.value().get<int>());
-        }
-        text += "\n";
+    for (int32_t i = 0; i < tags.Count(); ++i) {
+        const size_t index = static_cast<size_t>(i);
+        const Report entry = TagEntry(*tags.Tag(i), index < framing.size() ? framing[index].Length : 0, options);
+        if (json && i != 0) Put(out, ",");
+        Put(out, json ? Json(entry) : TextTag(i, entry));
     }
-    if (!report["log"].empty()) {
-        text += "  log:\n";
-        for (const Report& line : report["log"]) text += "    " + line.get<std::string>() + "\n";
+    const Report stats = options.stats ? Stats(*document.Tags()) : Report();
+    if (json) {
+        std::string tail = "]";
+        if (options.stats) tail.append(",\"stats\":").append(Json(stats));
+        Put(out, tail.append(",\"log\":").append(Json(log)).append("}\n"));
+    } else {
+        Put(out, TextTail(options.stats ? &stats : nullptr, log));
     }
-    return text;
+    return readOk;
 }
 
 }  // namespace swftools

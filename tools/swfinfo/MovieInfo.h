@@ -1,5 +1,6 @@
 // What swfinfo reports about one movie, as a JSON object (the --json output), and
-// its plain-text rendering.
+// its plain-text rendering. The report is written as it is made, one tag at a time,
+// so that a large movie never has its whole report in memory.
 #pragma once
 
 #include <cstdio>
@@ -25,10 +26,9 @@ std::string Printed(const char* format, auto... values) {
     return text;
 }
 
-// Reads the movie held in `stream` (a whole file, at position 0) through the library.
-Report DescribeMovie(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options);
-
-std::string FormatText(const Report& report);
-std::string FormatJson(const Report& report);
+// Reads the movie held in `stream` (a whole file, at position 0) through the library
+// and writes its report to `out`, as JSON or as text. True when the movie read.
+bool WriteMovieReport(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options, bool json,
+                      std::FILE* out);
 
 }  // namespace swftools

@@ -27,8 +27,6 @@ int main(int argc, char** argv) {
     app.add_flag("--stats", options.stats, "count shapes, fonts, bitmaps, sounds and other characters");
     app.add_option("FILE", files, "SWF movies")->required();
     CLI11_PARSE(app, argc, argv);
-    // The JSON form always carries the actions; the text form lists them on request.
-    options.actions = options.actions || json;
 
     int status = 0;
     for (const std::string& file : files) {
@@ -40,10 +38,8 @@ int main(int argc, char** argv) {
                 status = kCannotOpen;
                 continue;
             }
-            const swftools::Report report = swftools::DescribeMovie(file, stream, options);
-            const std::string text = json ? swftools::FormatJson(report) + "\n" : swftools::FormatText(report);
-            std::fputs(text.c_str(), stdout);
-            if (!report["readOk"].get<bool>() && status == 0) status = kReadWithErrors;
+            const bool readOk = swftools::WriteMovieReport(file, stream, options, json, stdout);
+            if (!readOk && status == 0) status = kReadWithErrors;
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "swfinfo: %s: %s\n", file.c_str(), failure.what());
             if (status == 0) status = kReadWithErrors;
