@@ -34,7 +34,7 @@ std::optional<TMemoryURL> ParseMemoryURL(std::string_view url) {
     const size_t marker = text.find(kMarker);
     if (marker == std::string::npos) return std::nullopt;
     const size_t afterSeparator = marker + kMarker.size() + 1;
-    if (afterSeparator >= text.size()) return std::nullopt;
+    if (afterSeparator >= text.size() || text[afterSeparator - 1] != '/') return std::nullopt;
     const std::string_view rest = std::string_view(text).substr(afterSeparator);
     const size_t slash = rest.find('/');
     if (slash == std::string_view::npos) return std::nullopt;

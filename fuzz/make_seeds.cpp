@@ -1,7 +1,7 @@
 // Writes generated seed inputs for the fuzz targets into a folder per target:
 //   fuzz_seeds OUTPUT_DIR
 // projector files (a stand-in template, every block type, a movie and the trailer),
-// icon and cursor files, and a minimal module image. Real movies and modules are
+// icon and cursor files, a minimal module image, and lines of URLs and paths. Real movies and modules are
 // added by scripts/fuzz.sh from the corpus and the win32 build.
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "app/BlockChain.h"
 #include "app/PlayerSettings.h"
+#include "flashhost/MemoryURL.h"
 #include "tests/fixtures/ImageFiles.h"
 #include "tests/fixtures/JpegFixture.h"
 
@@ -24,6 +25,8 @@ void Save(const fs::path& folder, const std::string& name, const Bytes& bytes) {
     fs::create_directories(folder);
     std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 Bytes TinyMovie() {
     return {'F', 'W', 'S', 6, 25, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F,
@@ -75,5 +78,18 @@ int main(int argc, char** argv) {
                     {app::btRuntimeWarning, {'w', '\r', '\n'}},
                     {app::btExtraRecord, Bytes(24, 1)},
                     {0xFA1234FF, {1, 2, 3}}}));
+    // URL lines: two URLs and a relative part.
+    const fs::path urls = out / "memory_url_fuzzer";
+    const std::string memory = memoryurl::MemoryPath(7);
+    Save(urls, "memory.txt", Text(memory + "\nfile:///" + memory + "\nimg/a.jpg"));
+    Save(urls, "relative.txt", Text("Z:/FromMemory/" + std::string(memoryurl::kMarker) + "/12/sub\\b.png\n" +
+                                    memoryurl::ResetURL() + "\n..\\x.swf"));
+    Save(urls, "plain.txt", Text("http://host/movie.swf\nhttp://host/movie.swf\n"));
+    // Path lines: the probe's answer (1: a regular file), the executable's folder, the argument.
+    const fs::path paths = out / "movie_paths_fuzzer";
+    Save(paths, "exec.txt", Text("\x01" "C:\\app\\\ntools\\run.bat"));
+    Save(paths, "climb.txt", Text("\x01" "C:\\app\\\n..\\fscommand2\\x.exe"));
+    Save(paths, "unc.txt", Text("\x01" "\\\\server\\share\\app\\\nmedia/./clip.flv"));
+    Save(paths, "shell.txt", Text("\x01" "C:/App/\nC:\\docs\\readme.txt"));
     return 0;
 }

@@ -3,9 +3,10 @@
 # turn, one fuzzing process at a time:
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]      (default 60 s, every target)
 # Before fuzzing, every saved finding under fuzz/regressions/<target>/ is replayed.
-# Seeds: the movies of the shared corpus, and projectors, icons, cursors and a module
-# image generated now (plus the modules of build/win32 when it exists). The working
-# corpus grows in build/fuzz/corpus/<target>; new findings land in build/fuzz/findings/.
+# Seeds: the movies of the shared corpus, and projectors, icons, cursors, a module
+# image and lines of URLs and paths generated now (plus the modules of build/win32
+# when it exists). The working corpus grows in build/fuzz/corpus/<target>; new findings
+# land in build/fuzz/findings/.
 # Exits non-zero when a replay fails or a target finds a crash, leak, timeout or
 # memory blow-up. A summary (runs, coverage, findings) goes to build/fuzz/summary.txt.
 # FUZZ_NO_BUILD=1 runs the targets already built. An input counts as hung after 30 s,
@@ -16,7 +17,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 seconds=${1:-60}
 shift || true
-all_targets=(swf_document_fuzzer block_chain_fuzzer icon_cursor_fuzzer pe_image_fuzzer)
+all_targets=(swf_document_fuzzer block_chain_fuzzer icon_cursor_fuzzer pe_image_fuzzer memory_url_fuzzer
+             movie_paths_fuzzer)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 BUILD=$ROOT/build/fuzz
@@ -50,8 +52,10 @@ if [ -d "$ROOT/build/win32" ]; then
 fi
 cp tests/win32/loader_fixture/cross.cur "$seeds/icon_cursor_fuzzer/"
 
-declare -A max_len=([swf_document_fuzzer]=65536 [block_chain_fuzzer]=16384 [icon_cursor_fuzzer]=8192 [pe_image_fuzzer]=262144)
-declare -A dict=([swf_document_fuzzer]=swf.dict [block_chain_fuzzer]=block_chain.dict [pe_image_fuzzer]=pe_image.dict)
+declare -A max_len=([swf_document_fuzzer]=65536 [block_chain_fuzzer]=16384 [icon_cursor_fuzzer]=8192 [pe_image_fuzzer]=262144
+                 [memory_url_fuzzer]=1024 [movie_paths_fuzzer]=1024)
+declare -A dict=([swf_document_fuzzer]=swf.dict [block_chain_fuzzer]=block_chain.dict [pe_image_fuzzer]=pe_image.dict
+             [memory_url_fuzzer]=memory_url.dict [movie_paths_fuzzer]=movie_paths.dict)
 
 summary=$BUILD/summary.txt
 [ -n "${FUZZ_KEEP_SUMMARY:-}" ] || : >"$summary"

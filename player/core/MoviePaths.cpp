@@ -67,6 +67,26 @@ std::optional<std::string> IfRegularFile(std::optional<std::string> path, const 
     return path;
 }
 
+// The name of the file the system opens for `path`: it resolves "." and ".." and drops
+// trailing dots and spaces before it looks at the extension, so "setup.exe\." and
+// "setup.exe\x\.." open setup.exe. Nothing when no name is left to judge.
+std::optional<std::string_view> OpenedName(std::string_view path) {
+    if (HasDrivePrefix(path)) path.remove_prefix(2);
+    std::vector<std::string_view> names;
+    for (std::string_view part : SplitPath(path)) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!names.empty()) names.pop_back();  // above what is written: a folder, not the name
+            continue;
+        }
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
+        if (part.empty()) return std::nullopt;  // "..." or ". ": not a name the system keeps
+        names.push_back(part);
+    }
+    if (names.empty()) return std::nullopt;
+    return names.back();
+}
+
 }  // namespace
 
 std::optional<std::string> CanonicalPath(const std::string& path) {
@@ -114,12 +134,11 @@ bool ShellOpenAllowed(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
     // A ":" beyond the drive prefix names a stream of a file, whose extension is not the file's.
     if (path.find(':', HasDrivePrefix(path) ? 2 : 0) != std::string::npos) return false;
-    std::string_view name(path);
-    name = name.substr(name.find_last_of("\\/:") + 1);  // npos + 1 == 0: the whole path
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
-    const size_t dot = name.rfind('.');
+    const std::optional<std::string_view> name = OpenedName(path);
+    if (!name) return false;
+    const size_t dot = name->rfind('.');
     if (dot == std::string_view::npos) return true;
-    const std::string_view extension = name.substr(dot);
+    const std::string_view extension = name->substr(dot);
     for (std::string_view refused : kRefusedShellOpenExtensions)
         if (EqualsIgnoringAsciiCase(extension, refused)) return false;
     return true;

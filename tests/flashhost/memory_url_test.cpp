@@ -43,6 +43,7 @@ TEST(MemoryURL, ParsesWhatFollowsTheMarker) {
         {kMarker, std::nullopt},
         {kMarker + "/", std::nullopt},
         {kMarker + "/12", std::nullopt},
+        {kMarker + "05/m.swf", std::nullopt},  // the marker is a whole folder name
         // Ids that are not decimal numbers of 32 bits are not in-memory URLs either.
         {kMarker + "/abc/m.swf", std::nullopt},
         {kMarker + "//m.swf", std::nullopt},

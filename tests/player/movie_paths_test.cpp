@@ -143,6 +143,10 @@ TEST(ShellOpen, RefusesExtensionsThatRunCode) {
         {"a.wsf", false}, {"a.wsh", false}, {"a.hta", false},
         {"setup.exe.", false},             // Windows drops trailing dots and spaces
         {"setup.exe . . ", false},
+        {"C:\\docs\\setup.exe\\.", false},  // the system resolves "." and ".." first
+        {"docs/setup.exe/x/..", false},
+        {"..\\docs\\readme.txt", true},
+        {"C:\\docs\\readme.txt\\...", false},
         {"docs/setup.exe", false},
         {"C:setup.exe", false},
         {"C:\\docs\\readme.txt:evil.exe", false},  // a stream of a file
