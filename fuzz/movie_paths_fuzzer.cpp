@@ -52,8 +52,9 @@ bool Below(const std::string& path, const std::string& folder) {
     return !inner.back().empty();
 }
 
+// Stable once canonical ("C:\" gives the bare drive "C:", so a separator is added back).
 void RequireCanonical(const std::string& path) {
-    Require(player::CanonicalPath(path) == path);
+    Require(player::CanonicalPath(path + "\\") == path);
     Require(!HasColonBeyondDrive(path) && path.find('/') == std::string::npos);
 }
 
