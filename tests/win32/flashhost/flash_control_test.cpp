@@ -23,6 +23,7 @@
 #include "tests/flashhost/ImageFixtures.h"
 #include "tests/runtime/MovieBuilder.h"
 #include "tests/win32/flashhost/FixtureModule.h"
+#include "tests/win32/flashhost/HostedControl.h"
 
 namespace {
 
@@ -86,41 +87,6 @@ public:
 
 private:
     HWND handle_;
-};
-
-// Every message the runtime's own window procedure receives: the runtime's window is subclassed
-// the moment it is created, before the control adopts it, so what the control passes on to
-// "the runtime's procedure" arrives here first.
-class TRuntimeMessageLog {
-public:
-    TRuntimeMessageLog() : hook_(SetWindowsHookExA(WH_CBT, &Created, nullptr, GetCurrentThreadId())) { current_ = this; }
-    ~TRuntimeMessageLog() {
-        UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
-    }
-    bool Saw(UINT message) const { return std::count(messages_.begin(), messages_.end(), message) > 0; }
-    void Clear() { messages_.clear(); }
-
-private:
-    static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_CREATEWND && current_) {
-            char name[128] = {};
-            GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
-            if (name == TFlashOCXLoader::PrivateClassName())
-                current_->original_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-                    reinterpret_cast<HWND>(wParam), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Record)));
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        current_->messages_.push_back(message);
-        return CallWindowProcA(current_->original_, window, message, wParam, lParam);
-    }
-
-    static inline TRuntimeMessageLog* current_ = nullptr;
-    HHOOK hook_;
-    WNDPROC original_ = nullptr;
-    std::vector<UINT> messages_;
 };
 
 // A control in place in its own host window.
@@ -581,7 +547,7 @@ TEST_F(FlashControl, IgnoreMouseAndStandartMenuDecideWhichPressesTheRuntimeSees)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TRuntimeMessageLog log;
+        const fixtures::TRuntimeWindowLog log;
         TPlacedControl placed;
         TFlashPlayerControl& control = placed.control;
         control.SetIgnoreMouse(c.ignoreMouse);
@@ -614,7 +580,7 @@ TEST_F(FlashControl, ARightPressOpensTheRuntimesMenuOrTheControlsPopupMenu) {
     AppendMenuA(popup, MF_STRING, 1, "Player command");
     for (const bool ownPopup : {false, true}) {
         SCOPED_TRACE(ownPopup ? "popup menu assigned" : "runtime's menu");
-        const TRuntimeMessageLog log;
+        const fixtures::TRuntimeWindowLog log;
         TPlacedControl placed;
         TFlashPlayerControl& control = placed.control;
         control.SetStandartMenu(true);
@@ -751,7 +717,7 @@ TEST_F(FlashControl, SiteAnswersAmbientPropertiesWindowContextAndBorderRequests)
 
 TEST_F(FlashControl, ReflectedMessagesAndResizingReachTheRuntimeTheHostsWay) {
     const TRuntimeFromStream installed;
-    TRuntimeMessageLog log;
+    fixtures::TRuntimeWindowLog log;
     TPlacedControl placed;
     TFlashPlayerControl& control = placed.control;
 
