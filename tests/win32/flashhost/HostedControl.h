@@ -3,10 +3,13 @@
 // runtime's window receives, the content manager's debug lines, and files in a temporary folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,24 @@ public:
     ~TReferenceRuntime() { InstallRuntimeFromStream({}); }
     TReferenceRuntime(const TReferenceRuntime&) = delete;
     TReferenceRuntime& operator=(const TReferenceRuntime&) = delete;
+};
+
+// A test with OLE initialised and the reference runtime as the current provider; skipped when the
+// runtime is not part of the build.
+class TWithReferenceRuntime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ReferenceRuntimePath().empty()) GTEST_SKIP() << "the reference runtime is not part of this build";
+        OleInitialize(nullptr);
+        runtime_ = std::make_unique<TReferenceRuntime>();
+    }
+    void TearDown() override {
+        runtime_.reset();
+        OleUninitialize();
+    }
+
+private:
+    std::unique_ptr<TReferenceRuntime> runtime_;
 };
 
 // A control of class T in place in a visible top-level window of its own.

@@ -289,21 +289,7 @@ TEST(ContentStreams, AdaptersReadOnceCopyWithinTheCountAndOfferNothingElse) {
 
 // --- through the runtime ------------------------------------------------------------------------
 
-class HostedMovies : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (fixtures::ReferenceRuntimePath().empty()) GTEST_SKIP() << "the reference runtime is not part of this build";
-        OleInitialize(nullptr);
-        runtime_ = std::make_unique<fixtures::TReferenceRuntime>();
-    }
-    void TearDown() override {
-        runtime_.reset();
-        OleUninitialize();
-    }
-
-private:
-    std::unique_ptr<fixtures::TReferenceRuntime> runtime_;
-};
+class HostedMovies : public fixtures::TWithReferenceRuntime {};
 
 TEST_F(HostedMovies, AMovieFromMemoryOverOneMebibyteReachesTheRuntimeAndPlays) {
     const fixtures::TDebugLines debug;

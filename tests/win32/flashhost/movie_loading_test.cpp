@@ -23,21 +23,7 @@ bool InMemory(const std::wstring& movie) {
     return memoryurl::ParseMemoryURL(std::string(movie.begin(), movie.end())).has_value();
 }
 
-class MovieLoading : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (fixtures::ReferenceRuntimePath().empty()) GTEST_SKIP() << "the reference runtime is not part of this build";
-        OleInitialize(nullptr);
-        runtime_ = std::make_unique<fixtures::TReferenceRuntime>();
-    }
-    void TearDown() override {
-        runtime_.reset();
-        OleUninitialize();
-    }
-
-private:
-    std::unique_ptr<fixtures::TReferenceRuntime> runtime_;
-};
+class MovieLoading : public fixtures::TWithReferenceRuntime {};
 
 TEST_F(MovieLoading, TheMovieSetterReadsFilesByTheirExtension) {
     fixtures::TTemporaryFolder folder("movie-setter");
