@@ -32,8 +32,8 @@ uint32_t SignedBits(int32_t value) {
 }
 
 // The frame rectangle: five bits of field width, then Xmin, Xmax, Ymin, Ymax, most significant bit first.
-void PutRect(std::vector<uint8_t>& out, const TMovieSpec& spec) {
-    const int32_t fields[] = {spec.XMin, spec.XMax, spec.YMin, spec.YMax};
+void PutRect(std::vector<uint8_t>& out, const TMovieLayout& layout) {
+    const int32_t fields[] = {layout.XMin, layout.XMax, layout.YMin, layout.YMax};
     uint32_t width = 1;
     for (int32_t field : fields) width = std::max(width, SignedBits(field));
     std::vector<bool> bits;
@@ -49,21 +49,21 @@ void PutRect(std::vector<uint8_t>& out, const TMovieSpec& spec) {
 
 }  // namespace
 
-std::vector<uint8_t> Movie(const TMovieSpec& spec) {
+std::vector<uint8_t> Movie(const TMovieLayout& layout) {
     std::vector<uint8_t> body;
-    PutRect(body, spec);
-    Put16(body, spec.FrameRate);
-    Put16(body, spec.Frames);
-    if (spec.Padding > 0) {
-        PutTag(body, 255, spec.Padding);
-        for (uint32_t i = 0; i < spec.Padding; ++i) body.push_back(uint8_t(i * 7));
+    PutRect(body, layout);
+    Put16(body, layout.FrameRate);
+    Put16(body, layout.Frames);
+    if (layout.Padding > 0) {
+        PutTag(body, 255, layout.Padding);
+        for (uint32_t i = 0; i < layout.Padding; ++i) body.push_back(uint8_t(i * 7));
     }
-    for (uint16_t i = 0; i < spec.Frames; ++i) PutTag(body, 1, 0);
+    for (uint16_t i = 0; i < layout.Frames; ++i) PutTag(body, 1, 0);
     PutTag(body, 0, 0);
 
-    std::vector<uint8_t> movie = {uint8_t(spec.Compressed ? 'C' : 'F'), 'W', 'S', spec.Version};
+    std::vector<uint8_t> movie = {uint8_t(layout.Compressed ? 'C' : 'F'), 'W', 'S', layout.Version};
     Put32(movie, uint32_t(8 + body.size()));
-    if (!spec.Compressed) {
+    if (!layout.Compressed) {
         movie.insert(movie.end(), body.begin(), body.end());
         return movie;
     }

@@ -7,7 +7,7 @@
 
 namespace fixtures {
 
-struct TMovieSpec {
+struct TMovieLayout {
     uint8_t Version = 8;
     bool Compressed = false;
     int32_t XMin = 0, XMax = 11000, YMin = 0, YMax = 8000;  // twips
@@ -17,7 +17,7 @@ struct TMovieSpec {
 };
 
 // A movie with one ShowFrame per frame and an End tag.
-std::vector<uint8_t> Movie(const TMovieSpec& spec);
+std::vector<uint8_t> Movie(const TMovieLayout& layout);
 
 // `prefix` (a projector program, say), then `movie`, then the 8-byte projector trailer.
 std::vector<uint8_t> WithProjectorTrailer(std::vector<uint8_t> prefix, const std::vector<uint8_t>& movie);

@@ -33,28 +33,6 @@ using ui::TMouseButton;
 
 constexpr char kChildVariable[] = "FLASH_CONTROL_TEST_CHILD";
 
-std::string RuntimePath() {
-#ifdef RUNTIME_DLL
-    std::string path = RUNTIME_DLL;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-#else
-    return {};
-#endif
-}
-
-void Pump(const std::function<bool()>& done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < timeoutMs) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(5);
-    }
-}
-
 // Sets an environment variable for the lifetime of the object (the runtime reads its test
 // switches when an object is created).
 class TScopedVariable {
@@ -70,7 +48,7 @@ private:
 class TRuntimeFromStream {
 public:
     TRuntimeFromStream() {
-        const std::vector<uint8_t> bytes = fixtures::ReadFileBytes(RuntimePath());
+        const std::vector<uint8_t> bytes = fixtures::ReadFileBytes(fixtures::ReferenceRuntimePath());
         if (!bytes.empty()) InstallRuntimeFromStream(bytes);
     }
     ~TRuntimeFromStream() { InstallRuntimeFromStream({}); }
@@ -249,7 +227,7 @@ void CheckVersionRules(const TVersionCase& c) {
 class FlashControl : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (RuntimePath().empty()) GTEST_SKIP() << "the reference runtime is not part of this build";
+        if (fixtures::ReferenceRuntimePath().empty()) GTEST_SKIP() << "the reference runtime is not part of this build";
         OleInitialize(nullptr);
     }
     void TearDown() override { OleUninitialize(); }
@@ -263,7 +241,7 @@ TEST_F(FlashControl, RuntimeInstalledFromAStreamIsForwardedToByVersion) {
 // The registered runtime is picked up when the process starts, as in the projector: the checks
 // run in a child process started after the registration.
 TEST_F(FlashControl, RegisteredRuntimeIsForwardedToByVersion) {
-    const fixtures::TRuntimeRegistration registration(RuntimePath());
+    const fixtures::TRuntimeRegistration registration(fixtures::ReferenceRuntimePath());
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
     std::string commandLine = std::string("\"") + program + "\" --gtest_filter=FlashControlChild.*";
@@ -356,7 +334,7 @@ TEST_F(FlashControl, RuntimeEventsReachTheHandlersWithTheirArguments) {
             .ShowFrames(3)
             .Bytes());
     control.SetMovie(std::wstring(path.begin(), path.end()));
-    Pump([&] { return !commands.empty(); }, 3000);
+    fixtures::PumpUntil([&] { return !commands.empty(); }, 3000);
     DeleteFileA(path.c_str());
 
     EXPECT_EQ(readyStates, (std::vector<long>{0, 1, 2, 3, 4}));
