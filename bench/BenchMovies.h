@@ -10,6 +10,10 @@
 #include <malloc.h>
 #include <zlib.h>
 
+#if SWF_OBJECTS_FROM_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -37,11 +41,27 @@ struct Movie {
     uint64_t BodyBytes() const { return Plain.size() - kBodyOffset; }
 };
 
+#if SWF_OBJECTS_FROM_MIMALLOC
+// Bytes in the blocks in use on this thread's object heap, each counted at its
+// size class: what the document's objects take, rounding included.
+inline uint64_t ObjectHeapInUse() {
+    uint64_t total = 0;
+    const auto countArea = [](const mi_heap_t*, const mi_heap_area_t* area, void*, size_t, void* sum) {
+        if (area != nullptr) *static_cast<uint64_t*>(sum) += area->used * area->block_size;
+        return true;
+    };
+    mi_heap_visit_blocks(mi_heap_get_default(), false, countArea, &total);
+    return total;
+}
+#else
+inline uint64_t ObjectHeapInUse() { return 0; }
+#endif
+
 // Bytes in use on the C heap (which operator new also draws from), small blocks and
-// mapped large ones together.
+// mapped large ones together, and on the object heap.
 inline uint64_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ObjectHeapInUse();
 }
 
 inline void PutU16(Bytes& out, uint32_t value) {

@@ -165,23 +165,27 @@ void BM_FreeDocument(benchmark::State& state) {
     Label(state, movies);
 }
 
-// Heap held by a read document and the stream it was read from, per byte of movie
-// (uncompressed), as counters: after an uncompressed and after a compressed read.
+// Heap held by read documents and the streams they were read from, per byte of
+// movie (uncompressed), as counters: after an uncompressed and after a compressed
+// read. Every movie of the input is held at once, so that the figure does not
+// depend on how the allocators round one small movie.
 double HeldPerByte(const std::vector<Movie>& movies, bool compressed) {
-    uint64_t held = 0, bytes = 0;
+    struct tHeld {
+        swf::tSWFStream Stream;
+        swf::tSWF Document;
+    };
+    std::vector<std::unique_ptr<tHeld>> held;
+    uint64_t bytes = 0;
+    const uint64_t before = swf::bench::HeapInUse();
     for (const Movie& movie : movies) {
-        const uint64_t before = swf::bench::HeapInUse();
-        {
-            swf::tSWFStream stream;
-            Fill(stream, compressed ? movie.Compressed : movie.Plain);
-            swf::tSWF document;
-            document.Read(stream);
-            swf::Debugger().Clear();
-            held += swf::bench::HeapInUse() - before;
-        }
+        held.push_back(std::make_unique<tHeld>());
+        Fill(held.back()->Stream, compressed ? movie.Compressed : movie.Plain);
+        held.back()->Document.Read(held.back()->Stream);
         bytes += movie.Plain.size();
     }
-    return bytes == 0 ? 0 : static_cast<double>(held) / static_cast<double>(bytes);
+    swf::Debugger().Clear();
+    const uint64_t after = swf::bench::HeapInUse();
+    return bytes == 0 ? 0 : static_cast<double>(after - before) / static_cast<double>(bytes);
 }
 
 void BM_HeapPerByte(benchmark::State& state) {

@@ -4,7 +4,7 @@ namespace swf {
 
 void tPushAction::CopyFieldsTo(tSWFObject& copy) const {
     tAction::CopyFieldsTo(copy);
-    values_->MakeCopy(copy.Owner(), kAnyStyle, static_cast<tPushAction&>(copy).values_);
+    values_.CopyInto(static_cast<tPushAction&>(copy).values_);
 }
 
 }  // namespace swf

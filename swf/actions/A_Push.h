@@ -1,8 +1,6 @@
 // Push (0x96): push typed values onto the stack.
 #pragma once
 
-#include <memory>
-
 #include "swf/actions/I_PushArray.h"
 #include "swf/core/F_Base.h"
 
@@ -12,20 +10,20 @@ class tPushAction : public tAction {
     SWF_CLASS(tPushAction)
 public:
     tPushAction(tSWF* owner, uint8_t style)
-        : tAction(owner, style), values_(std::make_unique<tPushArrayItems>(owner, kAnyStyle)) {}
+        : tAction(owner, style), values_(owner, kAnyStyle) {}
 
-    tPushArrayItems& Values() { return *values_; }
-    const tPushArrayItems& Values() const { return *values_; }
+    tPushArrayItems& Values() { return values_; }
+    const tPushArrayItems& Values() const { return values_; }
 
     // A value cut short by the end of the payload fails the whole action.
-    bool Read(tSWFStream& stream) override { return values_->Read(stream) && stream.IsOK(); }
-    bool Write(tSWFStream& stream) override { return values_->Write(stream); }
+    bool Read(tSWFStream& stream) override { return values_.Read(stream) && stream.IsOK(); }
+    bool Write(tSWFStream& stream) override { return values_.Write(stream); }
 
 protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
 
 private:
-    std::unique_ptr<tPushArrayItems> values_;
+    tPushArrayItems values_;
 };
 
 }  // namespace swf

@@ -128,8 +128,16 @@ int32_t tActionsItem::AddNew(uint8_t code) {
     return Count() - 1;
 }
 
+std::vector<int32_t> tActionsItem::RecordSizes() const {
+    std::vector<int32_t> sizes;
+    for (size_t k = 1; k < recordStarts_.size(); ++k) {
+        sizes.push_back(static_cast<int32_t>(recordStarts_[k] - recordStarts_[k - 1]));
+    }
+    return sizes;
+}
+
 int32_t tActionsItem::OffsetToIndex(int32_t i, int32_t offset) const {
-    const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
+    const int32_t last = LastRecord();
     const auto starts = recordStarts_.begin();
     if (offset >= 0) {
         // The first record from the one after i on that starts at or behind the target.
@@ -146,7 +154,7 @@ int32_t tActionsItem::OffsetToIndex(int32_t i, int32_t offset) const {
 }
 
 int32_t tActionsItem::IndexToOffset(int32_t i, int32_t k) const {
-    const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
+    const int32_t last = LastRecord();
     const auto sum = [&](int32_t from, int32_t to) {
         const int32_t low = std::max(from, 0), high = std::min(to, last);
         return low > high ? int64_t{0} : recordStarts_[high + 1] - recordStarts_[low];
@@ -157,36 +165,46 @@ int32_t tActionsItem::IndexToOffset(int32_t i, int32_t k) const {
     return static_cast<int32_t>(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
 }
 
-void tActionsItem::SumRecordSizes() {
-    recordStarts_.assign(recordSizes_.size() + 1, 0);
-    for (size_t k = 0; k < recordSizes_.size(); ++k) recordStarts_[k + 1] = recordStarts_[k] + recordSizes_[k];
-}
-
 // A distance can be written for a target only when it is an action of the list or
 // its End record, and not the branch itself (whose distance would read as the next action).
 bool tActionsItem::IsEncodableTarget(int32_t i, int32_t k) const {
-    const int32_t last = static_cast<int32_t>(recordSizes_.size()) - 1;
+    const int32_t last = LastRecord();
     return i >= 0 && i <= last && k >= 0 && k <= last && k != i;
 }
 
+namespace {
+
+// Steps over one record header and payload; false at the End record or where the
+// records stop making sense (the reader reports those).
+bool SkipRecord(tSWFStream& stream) {
+    uint8_t code;
+    if (!stream.ReadU8(code) || code == 0) return false;
+    if (code < 0x80) return true;
+    uint16_t length;
+    if (!stream.ReadU16(length) || stream.Remaining() < length) return false;
+    stream.SetPosition(stream.Position() + length);
+    return true;
+}
+
+}  // namespace
+
+// Two passes over the headers: the first counts the records, so that the running
+// totals and the action list itself are allocated once, at their final size.
 void tActionsItem::ScanRecordSizes(tSWFStream& stream) {
     const uint32_t start = stream.Position();
     const bool wasOK = stream.IsOK();
-    recordSizes_.clear();
-    uint32_t recordStart;
+    size_t records = 1;
+    while (SkipRecord(stream)) ++records;
+    stream.SetPosition(start);
+    recordStarts_.clear();
+    recordStarts_.reserve(records + 1);
+    recordStarts_.push_back(0);
     for (;;) {
-        recordStart = stream.Position();
-        uint8_t code;
-        if (!stream.ReadU8(code) || code == 0) break;
-        if (code >= 0x80) {
-            uint16_t length;
-            if (!stream.ReadU16(length) || stream.Remaining() < length) break;
-            stream.SetPosition(stream.Position() + length);
-        }
-        recordSizes_.push_back(static_cast<int32_t>(stream.Position() - recordStart));
+        const bool more = SkipRecord(stream);
+        recordStarts_.push_back(stream.Position() - start);
+        if (!more) break;
     }
-    recordSizes_.push_back(static_cast<int32_t>(stream.Position() - recordStart));
-    SumRecordSizes();
+    Items().reserve(records - 1);
     stream.SetPosition(start);
     if (wasOK) stream.ClearShortfall();
 }
@@ -202,8 +220,8 @@ struct tActionsItem::tEncodedPayloads {
 };
 
 void tActionsItem::EncodePayloads(tEncodedPayloads& encoded) {
-    recordSizes_.clear();
-    recordSizes_.reserve(Items().size() + 1);
+    recordStarts_.assign(1, 0);
+    recordStarts_.reserve(Items().size() + 2);
     encoded.Starts.reserve(Items().size() + 1);
     encoded.Encoded.reserve(Items().size());
     for (const auto& item : Items()) {
@@ -213,11 +231,10 @@ void tActionsItem::EncodePayloads(tEncodedPayloads& encoded) {
         encoded.Encoded.push_back(WriteInStyle(*item, ItemStyle(), bytes));
         bytes.Align();
         bytes.ClearShortfall();
-        recordSizes_.push_back(RecordSize(CodeOf(*item), bytes.Position() - start));
+        recordStarts_.push_back(recordStarts_.back() + RecordSize(CodeOf(*item), bytes.Position() - start));
     }
     encoded.Starts.push_back(encoded.Bytes.Position());
-    recordSizes_.push_back(1);
-    SumRecordSizes();
+    recordStarts_.push_back(recordStarts_.back() + 1);
 }
 
 void tActionsItem::ResolveBranches(int32_t index, tBranchingAction& action) {
@@ -324,7 +341,6 @@ bool tActionsItem::IsTerminator(const tSWFItem& item) const { return IsA<tEndAct
 
 void tActionsItem::CopyFieldsTo(tSWFObject& copy) const {
     tSWFItemsUnCountable::CopyFieldsTo(copy);
-    static_cast<tActionsItem&>(copy).recordSizes_ = recordSizes_;
     static_cast<tActionsItem&>(copy).recordStarts_ = recordStarts_;
 }
 

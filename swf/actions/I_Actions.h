@@ -105,7 +105,7 @@ public:
     int32_t OffsetToIndex(int32_t i, int32_t offset) const;
     int32_t IndexToOffset(int32_t i, int32_t k) const;
     // Bytes of each record, the closing End record last.
-    const std::vector<int32_t>& RecordSizes() const { return recordSizes_; }
+    std::vector<int32_t> RecordSizes() const;
 
     bool Read(tSWFStream& stream) override;
     bool Write(tSWFStream& stream) override;
@@ -123,14 +123,15 @@ private:
 
     bool ReadActionData(tSWFStream& payload, tAction& action, const tSWFClassRef* madeFrom);
     void ScanRecordSizes(tSWFStream& stream);
-    void SumRecordSizes();
+    int32_t LastRecord() const { return static_cast<int32_t>(recordStarts_.size()) - 2; }
     void EncodePayloads(tEncodedPayloads& encoded);
     bool IsEncodableTarget(int32_t i, int32_t k) const;
     void ResolveBranches(int32_t index, tBranchingAction& action);
     void FixBranches(int32_t index, tBranchingAction& action);
 
-    std::vector<int32_t> recordSizes_;
-    std::vector<int64_t> recordStarts_;  // byte position of each record, then the end of the last
+    // Byte position of each record of the last read or write, then the end of the
+    // last one: the record sizes as running totals.
+    std::vector<int64_t> recordStarts_;
     int32_t writeIndex_ = 0;
     tEncodedPayloads* encoded_ = nullptr;  // the payloads of the write in progress
 };

@@ -83,6 +83,6 @@ bool tPushArrayItems::WriteItem(tSWFStream& stream, tSWFItem& item) {
     return WriteItemData(stream, item);
 }
 
-bool tPushArrayItems::IsTerminator(const tSWFItem& item) const { return typeid(item) == typeid(tSWFItem); }
+bool tPushArrayItems::IsTerminator(const tSWFItem& item) const { return IsExactly<tSWFItem>(item); }
 
 }  // namespace swf

@@ -1,6 +1,62 @@
 #include "swf/core/F_Base.h"
 
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+#if SWF_OBJECTS_FROM_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 namespace swf {
+
+namespace {
+
+// The progress handlers of the few objects that have one.
+struct tProgressHandlers {
+    std::mutex Lock;
+    std::unordered_map<const tSWFObject*, tProgressEvent> Table;
+};
+
+// Never destroyed: objects of static documents may be destroyed after it would be.
+tProgressHandlers& ProgressHandlers() {
+    static auto* handlers = new tProgressHandlers;
+    return *handlers;
+}
+
+}  // namespace
+
+#if SWF_OBJECTS_FROM_MIMALLOC
+void* tSWFObject::operator new(std::size_t size) { return mi_new(size); }
+void tSWFObject::operator delete(void* memory) noexcept { mi_free(memory); }
+#else
+void* tSWFObject::operator new(std::size_t size) { return ::operator new(size); }
+void tSWFObject::operator delete(void* memory) noexcept { ::operator delete(memory); }
+#endif
+
+tSWFObject::~tSWFObject() {
+    if (hasProgressHandler_) SetOnProgress(nullptr);
+}
+
+const tProgressEvent& tSWFObject::OnProgress() const {
+    static const tProgressEvent none;
+    if (!hasProgressHandler_) return none;
+    tProgressHandlers& handlers = ProgressHandlers();
+    const std::lock_guard<std::mutex> guard(handlers.Lock);
+    // Elements of an unordered_map stay where they are until erased.
+    return handlers.Table.at(this);
+}
+
+void tSWFObject::SetOnProgress(tProgressEvent handler) {
+    tProgressHandlers& handlers = ProgressHandlers();
+    const std::lock_guard<std::mutex> guard(handlers.Lock);
+    hasProgressHandler_ = static_cast<bool>(handler);
+    if (hasProgressHandler_) {
+        handlers.Table[this] = std::move(handler);
+    } else {
+        handlers.Table.erase(this);
+    }
+}
 
 bool ReadInStyle(tSWFItem& item, uint8_t style, tSWFStream& stream) {
     item.SetItemStyle(style);

@@ -3,9 +3,11 @@
 // itself into one, copy itself deeply and, for items, tell and take its empty state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 #include "swf/core/D_Storages.h"
 #include "swf/core/F_Object.h"
@@ -52,6 +54,11 @@ public:                                                                         
 class tSWFObject : public tObject {
 public:
     tSWFObject(tSWF* owner, uint8_t style) : owner_(owner), itemStyle_(style) {}
+    ~tSWFObject() override;
+
+    // Objects of the model come from the library's small-object allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory) noexcept;
     tSWFObject(const tSWFObject&) = delete;
     tSWFObject& operator=(const tSWFObject&) = delete;
 
@@ -85,10 +92,15 @@ public:
         return copy;
     }
 
-    const tProgressEvent& OnProgress() const { return onProgress_ ? *onProgress_ : NoProgressEvent(); }
-    void SetOnProgress(tProgressEvent handler) {
-        onProgress_ = handler ? std::make_unique<tProgressEvent>(std::move(handler)) : nullptr;
+    // Copies this object's fields into `destination`, an existing object of the same
+    // class (a part its owner holds by value); any other destination is left alone.
+    void CopyInto(tSWFObject& destination) const {
+        if (&destination != this && typeid(destination) == typeid(*this)) CopyFieldsTo(destination);
     }
+
+    // The handler list writers call after each element; an empty function when none is set.
+    const tProgressEvent& OnProgress() const;
+    void SetOnProgress(tProgressEvent handler);
 
 protected:
     // Copies this class's own fields into `copy`, an object of the same class.
@@ -96,15 +108,11 @@ protected:
     virtual void CopyFieldsTo(tSWFObject& copy) const { (void)copy; }
 
 private:
-    static const tProgressEvent& NoProgressEvent() {
-        static const tProgressEvent none;
-        return none;
-    }
-
     tSWF* owner_;
     uint8_t itemStyle_;
-    // Held apart: a document has millions of objects and almost none has a handler.
-    std::unique_ptr<tProgressEvent> onProgress_;
+    // Handlers are kept in a table beside the objects: a document has millions of
+    // objects and almost none has one, so an object carries only this mark.
+    bool hasProgressHandler_ = false;
 };
 
 class tSWFItem : public tSWFObject {

@@ -120,14 +120,6 @@ constexpr tTagCodeEntry kTagCodes[kLastNamedTagCode + 1] = {
     /* 64 */ {"stagEnableDebugger2", &tEnableDebugger2Tag::Class, kTopOnly},
 };
 
-// Class tests compare exact classes: End, ShowFrame and the raw tag have no subclasses
-// of their own (the debugger tags are known codes), and a type comparison is far
-// cheaper than a cast for every tag of a large movie.
-template <class T>
-bool IsExactly(const tSWFItem& item) {
-    return typeid(item) == typeid(T);
-}
-
 }  // namespace
 
 const char* TagName(uint16_t code) { return code <= kLastNamedTagCode ? kTagCodes[code].Name : ""; }

@@ -70,7 +70,8 @@ TEST(CorpusActions, BodiesReadAndRoundTrip) {
         tLogWatch log;
         auto first = ReadActions(body.Bytes, &document);
         if (log.Count(ecCantRead) > 0) readFailures.push_back(body.File + ": " + log.Last());
-        const int64_t consumed = std::accumulate(first->RecordSizes().begin(), first->RecordSizes().end(), int64_t{0});
+        const std::vector<int32_t> sizes = first->RecordSizes();
+        const int64_t consumed = std::accumulate(sizes.begin(), sizes.end(), int64_t{0});
         bool written = false;
         const tBytes bytes = WriteObject(*first, &written);
         ASSERT_TRUE(written);
