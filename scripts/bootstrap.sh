@@ -4,7 +4,7 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DEPS=${DEPS_DIR:-$ROOT/.deps}
-STAMP=$DEPS/.apt-done-v2
+STAMP=$DEPS/.apt-done-v3
 
 export DEBIAN_FRONTEND=noninteractive
 if [ ! -f "$STAMP" ]; then
@@ -15,7 +15,7 @@ if [ ! -f "$STAMP" ]; then
   apt-get install -y -qq --no-install-recommends \
     build-essential cmake ninja-build g++ make pkg-config ca-certificates \
     googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg-dev \
-    libcli11-dev nlohmann-json3-dev libagg-dev libpng-dev \
+    libcli11-dev nlohmann-json3-dev libagg-dev libpng-dev libmimalloc-dev \
     clang libclang-rt-14-dev \
     wine wine32:i386 fonts-wine g++-mingw-w64-i686 libz-mingw-w64-dev \
     xvfb xdotool imagemagick dpkg-dev >/dev/null

@@ -1,12 +1,9 @@
 #include "swf/core/F_Base.h"
 
 #include <mutex>
-#include <new>
 #include <unordered_map>
 
-#if SWF_OBJECTS_FROM_MIMALLOC
-#include <mimalloc.h>
-#endif
+#include "swf/core/F_Memory.h"
 
 namespace swf {
 
@@ -26,13 +23,8 @@ tProgressHandlers& ProgressHandlers() {
 
 }  // namespace
 
-#if SWF_OBJECTS_FROM_MIMALLOC
-void* tSWFObject::operator new(std::size_t size) { return mi_new(size); }
-void tSWFObject::operator delete(void* memory) noexcept { mi_free(memory); }
-#else
-void* tSWFObject::operator new(std::size_t size) { return ::operator new(size); }
-void tSWFObject::operator delete(void* memory) noexcept { ::operator delete(memory); }
-#endif
+void* tSWFObject::operator new(std::size_t size) { return memory::AllocateOrThrow(size); }
+void tSWFObject::operator delete(void* block) noexcept { memory::Release(block); }
 
 tSWFObject::~tSWFObject() {
     if (hasProgressHandler_) SetOnProgress(nullptr);

@@ -56,9 +56,9 @@ public:
     tSWFObject(tSWF* owner, uint8_t style) : owner_(owner), itemStyle_(style) {}
     ~tSWFObject() override;
 
-    // Objects of the model come from the library's small-object allocator.
+    // Objects of the model come from the document allocator (swf/core/F_Memory.h).
     static void* operator new(std::size_t size);
-    static void operator delete(void* memory) noexcept;
+    static void operator delete(void* block) noexcept;
     tSWFObject(const tSWFObject&) = delete;
     tSWFObject& operator=(const tSWFObject&) = delete;
 
