@@ -59,8 +59,9 @@ bool tPushArrayItems::Read(tSWFStream& stream) {
 }
 
 bool tPushArrayItems::ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef&) {
+    // The end of the payload ends the list, with no terminator record.
     if (stream.Remaining() == 0) {
-        item = std::make_unique<tSWFItem>(Owner(), ItemStyle());
+        item.reset();
         return true;
     }
     uint8_t type;
@@ -82,7 +83,5 @@ bool tPushArrayItems::WriteItem(tSWFStream& stream, tSWFItem& item) {
     }
     return WriteItemData(stream, item);
 }
-
-bool tPushArrayItems::IsTerminator(const tSWFItem& item) const { return IsExactly<tSWFItem>(item); }
 
 }  // namespace swf

@@ -14,8 +14,6 @@ public:
     bool Read(tSWFStream& stream) override;
     bool ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef& itemClass) override;
     bool WriteItem(tSWFStream& stream, tSWFItem& item) override;
-    // The end of the payload is the only terminator; it is marked by a plain item.
-    bool IsTerminator(const tSWFItem& item) const override;
 
 private:
     const tSWFClassRef* ClassForFloat(tSWFStream& stream) const;

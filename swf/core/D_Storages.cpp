@@ -329,6 +329,17 @@ bool tSWFStream::WriteUB(uint32_t value, uint32_t bits) {
     return true;
 }
 
+bool tSWFStream::WriteLittleEndian(uint32_t value, uint32_t bytes) {
+    if (bitsLeft_ != 8) {
+        const uint32_t swapped = bytes == 4 ? SwapBytes32(value) : bytes == 2 ? SwapBytes16(static_cast<uint16_t>(value)) : value;
+        return WriteUB(swapped, bytes * 8);
+    }
+    if (!EnsureWritable(bytes, false)) return false;
+    for (uint32_t i = 0; i < bytes; ++i) memory_[position_ + i] = static_cast<uint8_t>(value >> (8 * i));
+    position_ += bytes;
+    return true;
+}
+
 bool tSWFStream::ReadSB(int32_t& value, uint32_t bits) {
     uint32_t raw;
     const bool ok = ReadUB(raw, bits);
@@ -388,7 +399,7 @@ bool tSWFStream::ReadU16(uint16_t& value) {
     return ok;
 }
 
-bool tSWFStream::WriteU16(uint16_t value) { return WriteUB(SwapBytes16(value), 16); }
+bool tSWFStream::WriteU16(uint16_t value) { return WriteLittleEndian(value, 2); }
 
 bool tSWFStream::ReadSI16(int16_t& value) {
     uint16_t raw;
@@ -411,7 +422,7 @@ bool tSWFStream::ReadU32(uint32_t& value) {
     return ok;
 }
 
-bool tSWFStream::WriteU32(uint32_t value) { return WriteUB(SwapBytes32(value), 32); }
+bool tSWFStream::WriteU32(uint32_t value) { return WriteLittleEndian(value, 4); }
 
 bool tSWFStream::ReadFloat(float& value) {
     uint32_t raw;

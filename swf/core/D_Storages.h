@@ -69,7 +69,7 @@ public:
     bool ReadBit(bool& value);
     bool WriteBit(bool value) { return WriteUB(value ? 1u : 0u, 1); }
     bool ReadU8(uint8_t& value);
-    bool WriteU8(uint8_t value) { return WriteUB(value, 8); }
+    bool WriteU8(uint8_t value) { return WriteLittleEndian(value, 1); }
     bool ReadSI8(int8_t& value);
     bool WriteSI8(int8_t value) { return WriteUB(static_cast<uint8_t>(value), 8); }
     bool ReadU16(uint16_t& value);
@@ -114,6 +114,9 @@ private:
     bool EnsureWritable(uint32_t bytes, bool zeroFill = true);
     bool Grow(uint64_t newSize, bool zeroFill = true);
     bool FailWideField(uint32_t bits);
+    // Writes the low `bytes` bytes of `value`, least significant first: whole bytes
+    // at a byte boundary are stored directly, anything else goes through WriteUB.
+    bool WriteLittleEndian(uint32_t value, uint32_t bytes);
 
     uint8_t* memory_ = nullptr;
     uint32_t position_ = 0;

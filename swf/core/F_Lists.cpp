@@ -107,7 +107,13 @@ bool tSWFItemsUnCountable::Read(tSWFStream& stream) {
         }
         const uint64_t before = BitPosition(stream);
         std::unique_ptr<tSWFItem> item;
-        ReadItem(stream, item, ItemClass());
+        const bool read = ReadItem(stream, item, ItemClass());
+        if (read && !item) {
+            // A list that ends where its data ends has no terminator record.
+            terminator_.reset();
+            closed = true;
+            break;
+        }
         if (!item) {
             Debugger().LogClass(ItemClass().Name, ecCantReadTag, lkMessage);
             break;

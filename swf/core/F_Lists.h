@@ -37,6 +37,7 @@ public:
 
     // Element steps. ReadItem leaves `item` empty when the element could not be
     // made or framed; an element whose own read failed is handed back with false.
+    // In a terminated list, success without an element means the list ends there.
     virtual bool CreateItem(std::unique_ptr<tSWFItem>& item, const tSWFClassRef& itemClass);
     virtual bool ReadItemData(tSWFStream& stream, tSWFItem& item);
     virtual bool WriteItemData(tSWFStream& stream, tSWFItem& item);
