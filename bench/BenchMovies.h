@@ -10,7 +10,7 @@
 #include <malloc.h>
 #include <zlib.h>
 
-#if SWF_OBJECTS_FROM_MIMALLOC
+#if SWF_WITH_MIMALLOC
 #include <mimalloc.h>
 #endif
 
@@ -41,10 +41,11 @@ struct Movie {
     uint64_t BodyBytes() const { return Plain.size() - kBodyOffset; }
 };
 
-#if SWF_OBJECTS_FROM_MIMALLOC
-// Bytes in the blocks in use on this thread's object heap, each counted at its
-// size class: what the document's objects take, rounding included.
-inline uint64_t ObjectHeapInUse() {
+// Bytes in use on the heap: with mimalloc, the blocks in use on this thread's heap,
+// each at its size class (mimalloc serves malloc and operator new); otherwise the C
+// heap's small blocks and mapped large ones.
+inline uint64_t HeapInUse() {
+#if SWF_WITH_MIMALLOC
     uint64_t total = 0;
     const auto countArea = [](const mi_heap_t*, const mi_heap_area_t* area, void*, size_t, void* sum) {
         if (area != nullptr) *static_cast<uint64_t*>(sum) += area->used * area->block_size;
@@ -52,16 +53,10 @@ inline uint64_t ObjectHeapInUse() {
     };
     mi_heap_visit_blocks(mi_heap_get_default(), false, countArea, &total);
     return total;
-}
 #else
-inline uint64_t ObjectHeapInUse() { return 0; }
-#endif
-
-// Bytes in use on the C heap (which operator new also draws from), small blocks and
-// mapped large ones together, and on the object heap.
-inline uint64_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd + ObjectHeapInUse();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 inline void PutU16(Bytes& out, uint32_t value) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "swf/core/F_Debugger.h"
-#include "swf/core/F_Memory.h"
 
 namespace swf {
 
@@ -49,7 +49,7 @@ tSWFStream& tSWFStream::operator=(tSWFStream&& other) noexcept {
 }
 
 void tSWFStream::FreeOwned() {
-    if (ownsMemory_) memory::Release(memory_);
+    if (ownsMemory_) std::free(memory_);
     memory_ = nullptr;
 }
 
@@ -75,12 +75,12 @@ bool tSWFStream::Attach(uint8_t* memory, uint32_t count) {
 bool tSWFStream::Reallocate(uint32_t count) {
     if (!ownsMemory_) return false;
     if (count == 0) {
-        memory::Release(memory_);
+        std::free(memory_);
         memory_ = nullptr;
         capacity_ = 0;
         return true;
     }
-    void* grown = memory::Resize(memory_, count);
+    void* grown = std::realloc(memory_, count);
     if (grown == nullptr) return false;
     memory_ = static_cast<uint8_t*>(grown);
     capacity_ = count;
@@ -209,7 +209,7 @@ bool tSWFStream::Assign(const tSWFStream& source) {
     const uint32_t count = source.Size();
     uint8_t* bytes = nullptr;
     if (count != 0) {
-        bytes = static_cast<uint8_t*>(memory::Allocate(count));
+        bytes = static_cast<uint8_t*>(std::malloc(count));
         if (bytes == nullptr) return false;
         std::memcpy(bytes, source.memory_, count);
     }

@@ -3,8 +3,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "swf/core/F_Memory.h"
-
 namespace swf {
 
 namespace {
@@ -22,9 +20,6 @@ tProgressHandlers& ProgressHandlers() {
 }
 
 }  // namespace
-
-void* tSWFObject::operator new(std::size_t size) { return memory::AllocateOrThrow(size); }
-void tSWFObject::operator delete(void* block) noexcept { memory::Release(block); }
 
 tSWFObject::~tSWFObject() {
     if (hasProgressHandler_) SetOnProgress(nullptr);

@@ -3,7 +3,6 @@
 // itself into one, copy itself deeply and, for items, tell and take its empty state.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,9 +55,6 @@ public:
     tSWFObject(tSWF* owner, uint8_t style) : owner_(owner), itemStyle_(style) {}
     ~tSWFObject() override;
 
-    // Objects of the model come from the document allocator (swf/core/F_Memory.h).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block) noexcept;
     tSWFObject(const tSWFObject&) = delete;
     tSWFObject& operator=(const tSWFObject&) = delete;
 

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "swf/core/F_Base.h"
-#include "swf/core/F_Memory.h"
 
 namespace swf {
 
-using tObjectList = std::vector<std::unique_ptr<tSWFItem>, memory::tAllocator<std::unique_ptr<tSWFItem>>>;
+using tObjectList = std::vector<std::unique_ptr<tSWFItem>>;
 
 class tSWFItems : public tSWFItem {
     SWF_CLASS(tSWFItems)
