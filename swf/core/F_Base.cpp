@@ -1,5 +1,6 @@
 #include "swf/core/F_Base.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -7,9 +8,23 @@ namespace swf {
 
 namespace {
 
+// A lock held for a table lookup; std::mutex is not there in every toolchain the
+// library builds with (mingw's win32 thread model).
+class tSpinLock {
+public:
+    void lock() {
+        while (flag_.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
 // The progress handlers of the few objects that have one.
 struct tProgressHandlers {
-    std::mutex Lock;
+    tSpinLock Lock;
     std::unordered_map<const tSWFObject*, tProgressEvent> Table;
 };
 
@@ -29,14 +44,14 @@ const tProgressEvent& tSWFObject::OnProgress() const {
     static const tProgressEvent none;
     if (!hasProgressHandler_) return none;
     tProgressHandlers& handlers = ProgressHandlers();
-    const std::lock_guard<std::mutex> guard(handlers.Lock);
+    const std::lock_guard<tSpinLock> guard(handlers.Lock);
     // Elements of an unordered_map stay where they are until erased.
     return handlers.Table.at(this);
 }
 
 void tSWFObject::SetOnProgress(tProgressEvent handler) {
     tProgressHandlers& handlers = ProgressHandlers();
-    const std::lock_guard<std::mutex> guard(handlers.Lock);
+    const std::lock_guard<tSpinLock> guard(handlers.Lock);
     hasProgressHandler_ = static_cast<bool>(handler);
     if (hasProgressHandler_) {
         handlers.Table[this] = std::move(handler);

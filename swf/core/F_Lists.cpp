@@ -123,7 +123,7 @@ bool tSWFItemsUnCountable::Read(tSWFStream& stream) {
             closed = true;
             break;
         }
-        Items().push_back(std::move(item));
+        AppendRead(std::move(item));
         // An element that consumed nothing would be read again and again.
         if (BitPosition(stream) == before) {
             Debugger().LogClass(ItemClass().Name, ecCantReadTag, lkMessage);

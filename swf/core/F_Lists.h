@@ -72,6 +72,8 @@ public:
 
 protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
+    // Stores an element the read has made (the terminator excepted).
+    virtual void AppendRead(std::unique_ptr<tSWFItem> item) { Items().push_back(std::move(item)); }
 
 private:
     std::unique_ptr<tSWFItem> MakeEmptyElement();

@@ -152,6 +152,13 @@ int32_t tTagsItem::AddTag(uint16_t code) {
     return Count() - 1;
 }
 
+// Every element the read makes is a tag: ReadItem makes them from the codes' classes.
+void tTagsItem::AppendRead(std::unique_ptr<tSWFItem> item) {
+    std::unique_ptr<tTag> tag(static_cast<tTag*>(item.release()));
+    if (onTagRead_) onTagRead_(tag);
+    if (tag) Items().push_back(std::move(tag));
+}
+
 int32_t tTagsItem::ShowFrameCount() const {
     int32_t count = 0;
     for (const auto& item : Items()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "swf/core/F_Lists.h"
@@ -77,6 +78,12 @@ public:
     tTag* Tag(int32_t index) const { return static_cast<tTag*>(Item(index)); }
     int32_t ShowFrameCount() const;
 
+    // Called with each tag as the read makes it; a handler that takes the tag (leaves
+    // the pointer empty) keeps it out of the list, so that a movie can be looked at one
+    // tag at a time without holding them all. Not copied with the list.
+    using tTagReadEvent = std::function<void(std::unique_ptr<tTag>& tag)>;
+    void SetOnTagRead(tTagReadEvent handler) { onTagRead_ = std::move(handler); }
+
     bool IsTerminator(const tSWFItem& item) const override;
     // Frames the element by its record header; the class comes from the code, not from `itemClass`.
     bool ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef& itemClass) override;
@@ -87,6 +94,7 @@ public:
 
 protected:
     void CopyFieldsTo(tSWFObject& copy) const override;
+    void AppendRead(std::unique_ptr<tSWFItem> item) override;
 
 private:
     void CheckFrameCount(int32_t counted);
@@ -94,6 +102,7 @@ private:
     uint16_t frameCount_ = 0;
     int32_t showFramesRead_ = 0;  // ShowFrame tags created by the read in progress
     bool spriteMode_ = false;
+    tTagReadEvent onTagRead_;
 };
 
 }  // namespace swf

@@ -358,6 +358,30 @@ TEST(Tags, FrameCountIsCorrectedBothWays) {
     }
 }
 
+// A reader may look at the tags one at a time: what the handler takes stays out of
+// the list, and the frame count and terminator are those of the whole list.
+TEST(Tags, TagsTakenAsTheyAreReadStayOutOfTheList) {
+    // SetBackgroundColor, ShowFrame, ShowFrame, End; one frame declared.
+    const Bytes tags = {0x01, 0x00, 0x43, 0x02, 0x10, 0x20, 0x30, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00};
+    tSWF document;
+    std::vector<std::string> seen;
+    document.Tags()->SetOnTagRead([&](std::unique_ptr<tTag>& tag) {
+        seen.push_back(tag->ClassName());
+        if (seen.size() != 2) tag.reset();
+    });
+    tSWFStream stream;
+    const ReadResult read = ReadMovie(document, stream, PlainMovie(tags));
+    EXPECT_TRUE(read.ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{"tSetBackGroundColorTag", "tShowFrameTag", "tShowFrameTag"}));
+    ASSERT_EQ(document.Tags()->Count(), 1);
+    EXPECT_STREQ(document.Tags()->Item(0)->ClassName(), "tShowFrameTag");
+    ASSERT_NE(document.Tags()->Terminator(), nullptr);
+    EXPECT_STREQ(document.Tags()->Terminator()->ClassName(), "tEndTag");
+    EXPECT_EQ(document.Tags()->FrameCount(), 2);
+    ASSERT_EQ(read.log.size(), 1u);
+    EXPECT_NE(read.log[0].find("more than the specified one"), std::string::npos) << read.log[0];
+}
+
 TEST(Tags, TruncatedRecordsEndTheListWithAnEndTag) {
     struct Case {
         const char* name;

@@ -1,5 +1,7 @@
 #include "tools/swfinfo/MovieInfo.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "swf/core/F_Debugger.h"
@@ -156,12 +158,45 @@ std::string TextTail(const Report* stats, const Report& log) {
 
 }  // namespace
 
+// Describes each top-level tag as the read makes it and then lets it go (the
+// statistics table alone needs the tags kept), so that memory stays near the size
+// of the movie and its report. Tag lengths come from the records as stored, framed
+// once the header has inflated a compressed movie.
+class TagDescriber {
+public:
+    TagDescriber(const swf::tSWFStream& movie, const InfoOptions& options, bool json)
+        : movie_(movie), options_(options), json_(json) {}
+
+    void operator()(std::unique_ptr<swf::tTag>& tag) {
+        if (count_ == 0) framing_ = TopLevelFraming(movie_);
+        const auto index = static_cast<size_t>(count_);
+        const Report entry = TagEntry(*tag, index < framing_.size() ? framing_[index].Length : 0, options_);
+        if (json_ && count_ != 0) text_ += ",";
+        text_ += json_ ? Json(entry) : TextTag(count_, entry);
+        ++count_;
+        if (!options_.stats) tag.reset();
+    }
+
+    int32_t Count() const { return count_; }
+    const std::string& Text() const { return text_; }
+
+private:
+    const swf::tSWFStream& movie_;
+    const InfoOptions& options_;
+    bool json_;
+    std::vector<TagFrame> framing_;
+    std::string text_;
+    int32_t count_ = 0;
+};
+
 // The JSON form is the one object {head..., "tags": [...], "stats": {...}, "log": [...]}
-// in compact form, written piece by piece.
+// in compact form.
 bool WriteMovieReport(const std::string& file, swf::tSWFStream& stream, const InfoOptions& options, bool json,
                       std::FILE* out) {
     const std::string signature = SignatureText(stream.Memory(), stream.Size());
     swf::tSWF document;
+    TagDescriber tags(stream, options, json);
+    document.Tags()->SetOnTagRead([&tags](std::unique_ptr<swf::tTag>& tag) { tags(tag); });
     const size_t logStart = swf::Debugger().Lines().size();
     const bool readOk = document.Read(stream);
     const auto& lines = swf::Debugger().Lines();
@@ -172,8 +207,6 @@ bool WriteMovieReport(const std::string& file, swf::tSWFStream& stream, const In
     // The tag list is read only after a good header.
     const bool tagsRead = document.Tags()->Terminator() != nullptr;
     const Report head = DescribeHead(file, signature, document, readOk, tagsRead ? DeclaredFrameCount(stream) : 0);
-    const swf::tTagsItem& tags = *document.Tags();
-    const std::vector<TagFrame> framing = tagsRead ? TopLevelFraming(stream) : std::vector<TagFrame>{};
 
     if (json) {
         std::string text = Json(head);
@@ -182,12 +215,7 @@ bool WriteMovieReport(const std::string& file, swf::tSWFStream& stream, const In
     } else {
         Put(out, TextHead(head, tags.Count()));
     }
-    for (int32_t i = 0; i < tags.Count(); ++i) {
-        const size_t index = static_cast<size_t>(i);
-        const Report entry = TagEntry(*tags.Tag(i), index < framing.size() ? framing[index].Length : 0, options);
-        if (json && i != 0) Put(out, ",");
-        Put(out, json ? Json(entry) : TextTag(i, entry));
-    }
+    Put(out, tags.Text());
     const Report stats = options.stats ? Stats(*document.Tags()) : Report();
     if (json) {
         std::string tail = "]";

@@ -1,6 +1,6 @@
 // What swfinfo reports about one movie, as a JSON object (the --json output), and
-// its plain-text rendering. The report is written as it is made, one tag at a time,
-// so that a large movie never has its whole report in memory.
+// its plain-text rendering. Tags are described one at a time as they are read and
+// not kept, so that a large movie is never held whole as objects.
 #pragma once
 
 #include <cstdio>
