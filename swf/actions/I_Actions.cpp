@@ -221,7 +221,9 @@ struct tActionsItem::tEncodedPayloads {
 
 void tActionsItem::EncodePayloads(tEncodedPayloads& encoded) {
     // The records of the last read or write are the best guess of the payloads' size.
-    if (!recordStarts_.empty()) encoded.Bytes.SetCapacity(static_cast<uint32_t>(std::min<int64_t>(recordStarts_.back(), UINT32_MAX)));
+    if (!recordStarts_.empty()) {
+        encoded.Bytes.SetCapacity(static_cast<uint32_t>(std::min<int64_t>(recordStarts_.back(), UINT32_MAX)));
+    }
     recordStarts_.assign(1, 0);
     recordStarts_.reserve(Items().size() + 2);
     encoded.Starts.reserve(Items().size() + 1);

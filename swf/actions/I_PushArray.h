@@ -12,6 +12,8 @@ public:
     tPushArrayItems(tSWF* owner, uint8_t style) : tSWFItemsUnCountable(owner, style, tSWFItem::Class()) {}
 
     bool Read(tSWFStream& stream) override;
+    // The values alone: nothing follows the last one.
+    bool Write(tSWFStream& stream) override { return WriteElements(stream); }
     bool ReadItem(tSWFStream& stream, std::unique_ptr<tSWFItem>& item, const tSWFClassRef& itemClass) override;
     bool WriteItem(tSWFStream& stream, tSWFItem& item) override;
 

@@ -94,8 +94,10 @@ public:
         if (&destination != this && typeid(destination) == typeid(*this)) CopyFieldsTo(destination);
     }
 
-    // The handler list writers call after each element; an empty function when none is set.
+    // The handler list writers call after each element; an empty function when none is
+    // set. HasOnProgress tells without looking the handler up.
     const tProgressEvent& OnProgress() const;
+    bool HasOnProgress() const { return hasProgressHandler_; }
     void SetOnProgress(tProgressEvent handler);
 
 protected:

@@ -16,7 +16,7 @@ template <class Answer>
 class tClassMemo {
 public:
     using tDecide = Answer (*)(const tSWFItem& item);
-    explicit tClassMemo(tDecide decide) : decide_(decide) {}
+    constexpr explicit tClassMemo(tDecide decide) : decide_(decide) {}
 
     // The answer `decide` gives for the item's class. Answers are kept in a small
     // direct-mapped table: a class whose slot another class took is simply decided again.
@@ -45,10 +45,12 @@ private:
 };
 
 // True when the item's class is T or derives from it, decided once per class
-// (one table per thread: the library's documents are single-threaded, not its users).
+// (one table per thread: the library's documents are single-threaded, not its users;
+// constant-initialised, so that using it costs no first-use check).
 template <class T>
 bool IsA(const tSWFItem& item) {
-    static thread_local tClassMemo<bool> memo([](const tSWFItem& any) { return dynamic_cast<const T*>(&any) != nullptr; });
+    static thread_local constinit tClassMemo<bool> memo(
+        [](const tSWFItem& any) { return dynamic_cast<const T*>(&any) != nullptr; });
     return memo.Of(item);
 }
 
@@ -57,7 +59,7 @@ bool IsA(const tSWFItem& item) {
 // end marker) this is the cheapest class test there is.
 template <class T>
 bool IsExactly(const tSWFItem& item) {
-    static thread_local tClassMemo<bool> memo([](const tSWFItem& any) { return typeid(any) == typeid(T); });
+    static thread_local constinit tClassMemo<bool> memo([](const tSWFItem& any) { return typeid(any) == typeid(T); });
     return memo.Of(item);
 }
 

@@ -80,7 +80,7 @@ bool tSWFItems::WriteElements(tSWFStream& stream) {
             break;
         }
         ++written;
-        if (OnProgress()) OnProgress()(*this, written, Count());
+        if (HasOnProgress()) OnProgress()(*this, written, Count());
     }
     return ok;
 }
