@@ -331,8 +331,11 @@ bool tSWFStream::WriteUB(uint32_t value, uint32_t bits) {
 
 bool tSWFStream::WriteLittleEndian(uint32_t value, uint32_t bytes) {
     if (bitsLeft_ != 8) {
-        const uint32_t swapped = bytes == 4 ? SwapBytes32(value) : bytes == 2 ? SwapBytes16(static_cast<uint16_t>(value)) : value;
-        return WriteUB(swapped, bytes * 8);
+        // WriteUB takes the first byte from the top: put the bytes in file order.
+        const uint32_t inFileOrder = bytes == 4   ? SwapBytes32(value)
+                                     : bytes == 2 ? SwapBytes16(static_cast<uint16_t>(value))
+                                                  : value;
+        return WriteUB(inFileOrder, bytes * 8);
     }
     if (!EnsureWritable(bytes, false)) return false;
     for (uint32_t i = 0; i < bytes; ++i) memory_[position_ + i] = static_cast<uint8_t>(value >> (8 * i));
