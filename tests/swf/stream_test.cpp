@@ -126,6 +126,18 @@ TEST(StreamNumbers, LittleEndianIntegersAndFloats) {
     EXPECT_EQ(s.Float(), 1.0f);
 }
 
+TEST(StreamNumbers, LittleEndianIntegersOffAByteBoundaryKeepTheirByteOrder) {
+    tSWFStream s;
+    s.WriteUB(1, 1);
+    s.WriteU16(0x1234);
+    s.Align();
+    // 1, then 0x34 and 0x12 a bit later: 1001 1010, 0000 1001, 0 and padding.
+    EXPECT_EQ(Bytes(s), (Bytes8{0x9A, 0x09, 0x00}));
+    s.SetPosition(0);
+    EXPECT_EQ(s.UB(1), 1u);
+    EXPECT_EQ(s.U16(), 0x1234u);
+}
+
 TEST(StreamShortfall, FailedReadsLatchUntilAMoveSucceeds) {
     tSWFStream s;
     Fill(s, {0x01, 0x02, 0x03});
