@@ -147,11 +147,6 @@ void tSWFStream::SetPosition(uint32_t position) {
     position_ = position;
 }
 
-int32_t tSWFStream::Remaining() const {
-    if (shortfall_ < 0) return shortfall_;
-    return ClampToInt32(static_cast<int64_t>(Size()) - Position());
-}
-
 void tSWFStream::AddShortfall(int64_t missing) { shortfall_ = ClampToInt32(shortfall_ - missing); }
 
 void tSWFStream::FailRead(int64_t missing) {
@@ -372,11 +367,7 @@ bool tSWFStream::ReadBit(bool& value) {
     return ok;
 }
 
-bool tSWFStream::ReadU8(uint8_t& value) {
-    if (bitsLeft_ == 8 && Position() < Size()) {
-        value = memory_[position_++];
-        return true;
-    }
+bool tSWFStream::ReadU8Bits(uint8_t& value) {
     uint32_t raw;
     const bool ok = ReadUB(raw, 8);
     value = static_cast<uint8_t>(raw);

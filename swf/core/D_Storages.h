@@ -6,6 +6,7 @@
 // later successful move clears again.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -38,7 +39,10 @@ public:
     uint8_t BitsLeft() const { return Size() == 0 ? 8 : bitsLeft_; }
     void SetBitsLeft(uint8_t bits) { bitsLeft_ = (bits >= 1 && bits <= 8) ? bits : 8; }
     int32_t Shortfall() const { return shortfall_; }
-    int32_t Remaining() const;
+    int32_t Remaining() const {
+        if (shortfall_ < 0) return shortfall_;
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{size_} - position_, INT32_MIN, INT32_MAX));
+    }
     bool IsOK() const { return shortfall_ == 0; }
     void ClearShortfall() { shortfall_ = 0; }
     bool OwnsMemory() const { return ownsMemory_; }
@@ -68,7 +72,11 @@ public:
     bool WriteFB(float value, uint32_t bits);
     bool ReadBit(bool& value);
     bool WriteBit(bool value) { return WriteUB(value ? 1u : 0u, 1); }
-    bool ReadU8(uint8_t& value);
+    bool ReadU8(uint8_t& value) {
+        if (bitsLeft_ != 8 || position_ >= size_) return ReadU8Bits(value);
+        value = memory_[position_++];
+        return true;
+    }
     bool WriteU8(uint8_t value) { return WriteLittleEndian(value, 1); }
     bool ReadSI8(int8_t& value);
     bool WriteSI8(int8_t value) { return WriteUB(static_cast<uint8_t>(value), 8); }
@@ -114,6 +122,8 @@ private:
     bool EnsureWritable(uint32_t bytes, bool zeroFill = true);
     bool Grow(uint64_t newSize, bool zeroFill = true);
     bool FailWideField(uint32_t bits);
+    // ReadU8 off a byte boundary or at the end.
+    bool ReadU8Bits(uint8_t& value);
     // Writes the low `bytes` bytes of `value`, least significant first: whole bytes
     // at a byte boundary are stored directly, anything else goes through WriteUB.
     bool WriteLittleEndian(uint32_t value, uint32_t bytes);
