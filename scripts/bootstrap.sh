@@ -41,4 +41,23 @@ if [ ! -f "$JPEG_PREFIX/lib/libjpeg.a" ]; then
   cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$work/build/jconfig.h" "$JPEG_PREFIX/include/"
   rm -rf "$work"
 fi
+# mimalloc for the mingw build, cross-built the same way: the Windows programs
+# take their C++ allocations from it (a read movie is millions of small objects).
+MIMALLOC_PREFIX=$DEPS/mingw-mimalloc
+if [ ! -f "$MIMALLOC_PREFIX/lib/libmimalloc.a" ]; then
+  work=$DEPS/mimalloc-source
+  rm -rf "$work"; mkdir -p "$work/src.d" "$work/lists/partial"
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/src.d/src.sources"
+  A="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/src.d -o Dir::State::Lists=$work/lists"
+  (cd "$work" && apt-get $A update -qq && apt-get $A source -qq mimalloc >/dev/null 2>&1)
+  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'mimalloc-*' | head -n 1)
+  cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DMI_BUILD_SHARED=OFF -DMI_BUILD_OBJECT=OFF -DMI_BUILD_TESTS=OFF \
+    -DMI_OVERRIDE=OFF >/dev/null
+  cmake --build "$work/build" -j2 --target mimalloc-static >/dev/null 2>&1
+  mkdir -p "$MIMALLOC_PREFIX/lib" "$MIMALLOC_PREFIX/include"
+  cp "$work/build/libmimalloc-static.a" "$MIMALLOC_PREFIX/lib/libmimalloc.a"
+  cp "$src"/include/*.h "$MIMALLOC_PREFIX/include/"
+  rm -rf "$work"
+fi
 echo "bootstrap: ready"
