@@ -23,15 +23,21 @@ if [ ! -f "$STAMP" ]; then
   touch "$STAMP"
 fi
 
-# libjpeg for the mingw build, cross-built from Debian's own source package.
+# Fetches Debian's source package <package> into the fresh folder <work> and prints
+# the folder of its sources (the mingw libraries are cross-built from them).
+debian_source() { # <package> <work>
+  rm -rf "$2"; mkdir -p "$2/src.d" "$2/lists/partial"
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$2/src.d/src.sources"
+  A="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$2/src.d -o Dir::State::Lists=$2/lists"
+  (cd "$2" && apt-get $A update -qq && apt-get $A source -qq "$1" >/dev/null 2>&1)
+  find "$2" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1
+}
+
+# libjpeg for the mingw build.
 JPEG_PREFIX=$DEPS/mingw-jpeg
 if [ ! -f "$JPEG_PREFIX/lib/libjpeg.a" ]; then
-  work=$DEPS/jpeg-src
-  rm -rf "$work"; mkdir -p "$work/src.d" "$work/lists/partial"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/src.d/src.sources"
-  A="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/src.d -o Dir::State::Lists=$work/lists"
-  (cd "$work" && apt-get $A update -qq && apt-get $A source -qq libjpeg-turbo >/dev/null 2>&1)
-  src=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
+  work=$DEPS/jpeg-source
+  src=$(debian_source libjpeg-turbo "$work")
   cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
     -DCMAKE_INSTALL_PREFIX="$JPEG_PREFIX" >/dev/null
@@ -41,16 +47,13 @@ if [ ! -f "$JPEG_PREFIX/lib/libjpeg.a" ]; then
   cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$work/build/jconfig.h" "$JPEG_PREFIX/include/"
   rm -rf "$work"
 fi
-# mimalloc for the mingw build, cross-built the same way: the Windows programs
-# take their C++ allocations from it (a read movie is millions of small objects).
+
+# mimalloc for the mingw build: the Windows programs take their C++ allocations
+# from it (a read movie is millions of small objects).
 MIMALLOC_PREFIX=$DEPS/mingw-mimalloc
 if [ ! -f "$MIMALLOC_PREFIX/lib/libmimalloc.a" ]; then
   work=$DEPS/mimalloc-source
-  rm -rf "$work"; mkdir -p "$work/src.d" "$work/lists/partial"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/src.d/src.sources"
-  A="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/src.d -o Dir::State::Lists=$work/lists"
-  (cd "$work" && apt-get $A update -qq && apt-get $A source -qq mimalloc >/dev/null 2>&1)
-  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'mimalloc-*' | head -n 1)
+  src=$(debian_source mimalloc "$work")
   cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMI_BUILD_SHARED=OFF -DMI_BUILD_OBJECT=OFF -DMI_BUILD_TESTS=OFF \
     -DMI_OVERRIDE=OFF >/dev/null
