@@ -28,13 +28,12 @@ outputs build/win32 -name '*.exe' -o -name '*.dll' -o -name '*.a'
 SAMPLE_DIR="$ROOT/build/demo"
 mkdir -p "$SAMPLE_DIR"
 sample= animated=
-for corpus in "$ROOT/../shared/corpus" /work/shared/corpus; do
-  if [ -f "$corpus/open-flash-db-movies/hello-world/main.swf" ]; then
-    sample=$(cd "$corpus" && pwd)/open-flash-db-movies/hello-world/main.swf
-    animated=$(cd "$corpus" && pwd)/open-flash-db-movies/morph-rotating-square/main.swf
-    break
-  fi
-done
+source scripts/corpus.sh
+corpus=$(corpus_dir)
+if [ -n "$corpus" ]; then
+  sample=$corpus/open-flash-db-movies/hello-world/main.swf
+  animated=$corpus/open-flash-db-movies/morph-rotating-square/main.swf
+fi
 if [ -z "$sample" ]; then
   printf 'FWS\x08\x1e\x00\x00\x00\x78\x00\x05\x5f\x00\x00\x0f\xa0\x00\x00\x18\x01\x00\x43\x02\x10\x20\x30\x40\x00\x00\x00' \
     > "$SAMPLE_DIR/plain.swf"

@@ -22,8 +22,8 @@ all_targets=(swf_document_fuzzer block_chain_fuzzer icon_cursor_fuzzer pe_image_
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 BUILD=$ROOT/build/fuzz
-CORPUS_DIR=${SWF_CORPUS_DIR:-$(cd "$ROOT/.." && pwd)/shared/corpus}
-[ -d "$CORPUS_DIR" ] || CORPUS_DIR=/work/shared/corpus
+source "$ROOT/scripts/corpus.sh"
+CORPUS_DIR=${SWF_CORPUS_DIR:-$(corpus_dir)}
 
 mkdir -p "$BUILD"
 if [ -n "${FUZZ_NO_BUILD:-}" ]; then

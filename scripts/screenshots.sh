@@ -7,13 +7,10 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$ROOT/build/screenshots}
+source "$ROOT/scripts/corpus.sh"
 MOVIE=${2:-}
-if [ -z "$MOVIE" ]; then
-  for corpus in "$ROOT/../shared/corpus" /work/shared/corpus; do
-    [ -f "$corpus/open-flash-db-movies/morph-rotating-square/main.swf" ] && {
-      MOVIE=$corpus/open-flash-db-movies/morph-rotating-square/main.swf; break; }
-  done
-fi
+corpus=$(corpus_dir)
+if [ -z "$MOVIE" ] && [ -n "$corpus" ]; then MOVIE=$corpus/open-flash-db-movies/morph-rotating-square/main.swf; fi
 [ -n "$MOVIE" ] || { echo "screenshots: no movie given and no corpus found" >&2; exit 2; }
 mkdir -p "$OUT"
 
