@@ -28,7 +28,6 @@ class TStillClip : public TClipControl {
 public:
     int32_t CurrentFrame() const override { return 0; }
     int32_t TotalFrames() const override { return 1; }
-    bool Playing() const override { return false; }
     void SetPlaying(bool) override {}
     void GoTo(int32_t) override {}
     int32_t FindLabel(const std::string&) const override { return -1; }

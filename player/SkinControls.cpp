@@ -145,11 +145,6 @@ bool TTrackingControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
 
 TSkinButton::TSkinButton(TSkinPanel& panel, TPictures pictures) : TTrackingControl(panel), pictures_(std::move(pictures)) {}
 
-void TSkinButton::SetPictures(TPictures pictures) {
-    pictures_ = std::move(pictures);
-    Invalidate();
-}
-
 void TSkinButton::Compose(TPicture& canvas) const {
     if (!pictures_) return;
     const TPicture picture = pictures_(State());

@@ -39,7 +39,6 @@ private:
 class TSkinControl : public ui::TWindow {
 public:
     explicit TSkinControl(TSkinPanel& panel) : panel_(panel) {}
-    TSkinPanel& Panel() const { return panel_; }
     // Makes the handle on the panel with a control identifier.
     void Create(int id);
 
@@ -76,7 +75,6 @@ class TSkinButton : public TTrackingControl {
 public:
     using TPictures = std::function<TPicture(TButtonState)>;
     TSkinButton(TSkinPanel& panel, TPictures pictures);
-    void SetPictures(TPictures pictures);
 
 protected:
     void Compose(TPicture& canvas) const override;
@@ -140,9 +138,7 @@ public:
     TTimer& operator=(const TTimer&) = delete;
 
     void Attach(HWND owner) { owner_ = owner; }
-    bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    UINT Interval() const { return interval_; }
     // True when the message was this timer's.
     bool Tick(WPARAM timerId);
 

@@ -287,7 +287,6 @@ void TfrmPlr::BindCommands() {
             actions_.Execute(command);
             ActionList1Update();
         });
-    actions_.SetOnChange([this] { RebuildMenus(); });
 }
 
 void TfrmPlr::FormCreate() {
@@ -325,8 +324,10 @@ void TfrmPlr::FormCreate() {
     for (TSkinButton* button : {&btnPlay_, &btnPause_, &btnStop_, &btnForward_, &btnBack_, &btnRewind_, &btnEnd_,
                                 &btnSoundOn_})
         button->Show();
-    // 14. Menu groups without a visible, enabled item are hidden (in RebuildMenus).
+    // 14. Menu groups without a visible, enabled item are hidden (in RebuildMenus). The
+    // menus follow every later change of the commands; the settings above made them once.
     RebuildMenus();
+    actions_.SetOnChange([this] { RebuildMenus(); });
     // 15. Screen snapping.
     snap_ = s.screenSnap;
     snapDistance_ = s.snapDistance;

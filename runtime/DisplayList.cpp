@@ -52,27 +52,6 @@ bool TDisplayList::Remove(int32_t depth) {
     return true;
 }
 
-void TDisplayList::Swap(int32_t depth1, int32_t depth2) {
-    if (depth1 == depth2) return;
-    std::unique_ptr<TDisplayObject> first, second;
-    if (auto found = objects_.find(depth1); found != objects_.end()) {
-        first = std::move(found->second);
-        objects_.erase(found);
-    }
-    if (auto found = objects_.find(depth2); found != objects_.end()) {
-        second = std::move(found->second);
-        objects_.erase(found);
-    }
-    if (first) {
-        first->Depth = depth2;
-        objects_[depth2] = std::move(first);
-    }
-    if (second) {
-        second->Depth = depth1;
-        objects_[depth1] = std::move(second);
-    }
-}
-
 TDisplayObject* TDisplayList::FindByName(const std::string& name, bool ignoreCase) const {
     for (const auto& [depth, object] : objects_)
         if (!object->Name.empty() && SameName(object->Name, name, ignoreCase)) return object.get();

@@ -59,8 +59,6 @@ public:
     // Puts `object` at its depth, replacing whatever was there.
     TDisplayObject& Put(std::unique_ptr<TDisplayObject> object);
     bool Remove(int32_t depth);
-    // Exchanges the objects at two depths (either may be empty).
-    void Swap(int32_t depth1, int32_t depth2);
     // The first object named `name`; `ignoreCase` for movies before version 7.
     TDisplayObject* FindByName(const std::string& name, bool ignoreCase) const;
     void Clear();
@@ -68,7 +66,6 @@ public:
     void Purge();
 
     const TObjects& Objects() const { return objects_; }
-    bool Empty() const { return objects_.empty(); }
     // The depths in order, for walks that may change the list.
     std::vector<int32_t> Depths() const;
 

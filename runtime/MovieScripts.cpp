@@ -33,7 +33,6 @@ public:
 
     int32_t CurrentFrame() const override { return std::max(clip_.CurrentFrame(), 0); }
     int32_t TotalFrames() const override { return clip_.TotalFrames(); }
-    bool Playing() const override { return clip_.Playing(); }
     void SetPlaying(bool playing) override {
         if (clip_.IsRoot()) {
             scripts_.timeline_.SetPlaying(playing);

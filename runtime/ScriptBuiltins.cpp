@@ -832,7 +832,6 @@ void Methods(TScriptEngine& engine, TScriptObject* object, std::initializer_list
     for (const TMethod& method : methods) engine.Method(object, method.Name, method.Call);
 }
 
-TScriptObject* NewPrototype(TScriptEngine& engine) { return engine.NewObject(); }
 
 }  // namespace
 
@@ -867,7 +866,7 @@ void InstallBuiltins(TScriptEngine& engine) {
                                       {"NUMERIC", kSortNumeric}})
         array->DefineOwn(name, Num(value), kDontEnum | kDontDelete | kReadOnly);
 
-    TScriptObject* stringProto = NewPrototype(engine);
+    TScriptObject* stringProto = engine.NewObject();
     TNativeFunction* string = engine.NewNative(StringCall, StringConstruct);
     SetConstructor(engine, string, stringProto, "String");
     Methods(engine, stringProto,
@@ -877,7 +876,7 @@ void InstallBuiltins(TScriptEngine& engine) {
              {"toUpperCase", StringToUpper}, {"toLowerCase", StringToLower}, {"concat", StringConcat}});
     engine.Method(string, "fromCharCode", StringFromCharCode);
 
-    TScriptObject* numberProto = NewPrototype(engine);
+    TScriptObject* numberProto = engine.NewObject();
     TNativeFunction* number = engine.NewNative(NumberCall, NumberConstruct);
     SetConstructor(engine, number, numberProto, "Number");
     Methods(engine, numberProto, {{"toString", NumberToString}, {"valueOf", ObjectValueOf}});
@@ -888,7 +887,7 @@ void InstallBuiltins(TScriptEngine& engine) {
     number->DefineOwn("NEGATIVE_INFINITY", Num(-INFINITY), constant);
     number->DefineOwn("POSITIVE_INFINITY", Num(INFINITY), constant);
 
-    TScriptObject* booleanProto = NewPrototype(engine);
+    TScriptObject* booleanProto = engine.NewObject();
     TNativeFunction* boolean = engine.NewNative(BooleanCall, BooleanConstruct);
     SetConstructor(engine, boolean, booleanProto, "Boolean");
     Methods(engine, booleanProto, {{"toString", PrimitiveToString}, {"valueOf", ObjectValueOf}});
@@ -908,7 +907,7 @@ void InstallBuiltins(TScriptEngine& engine) {
                                       {"SQRT2", std::numbers::sqrt2}})
         math->DefineOwn(name, Num(value), constant);
 
-    TScriptObject* dateProto = NewPrototype(engine);
+    TScriptObject* dateProto = engine.NewObject();
     TNativeFunction* date = engine.NewNative(DateCall, DateConstruct);
     SetConstructor(engine, date, dateProto, "Date");
     Methods(engine, dateProto,
@@ -929,7 +928,7 @@ void InstallBuiltins(TScriptEngine& engine) {
     global->DefineOwn("NaN", Num(NAN), kDontEnum);
     global->DefineOwn("Infinity", Num(INFINITY), kDontEnum);
 
-    TScriptObject* clipProto = NewPrototype(engine);
+    TScriptObject* clipProto = engine.NewObject();
     TNativeFunction* clip = engine.NewNative(FunctionConstructor);
     SetConstructor(engine, clip, clipProto, "MovieClip");
     Methods(engine, clipProto,

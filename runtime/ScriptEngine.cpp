@@ -530,13 +530,9 @@ TValue TScriptEngine::Call(const TValue& function, const TValue& self, const std
     return CallWithArgs(function, self, args.data(), args.size());
 }
 
-TValue TScriptEngine::Construct(const TValue& constructor, const std::vector<TValue>& args) {
-    return ConstructWithArgs(constructor, args.data(), args.size());
-}
-
 TValue TScriptEngine::CallWithArgs(const TValue& function, const TValue& self, const TValue* args, size_t count) {
     TScriptObject* object = function.ObjectValue();
-    if (auto* script = dynamic_cast<TScriptFunction*>(object)) return CallScript(*script, self, args, count, nullptr);
+    if (auto* script = dynamic_cast<TScriptFunction*>(object)) return CallScript(*script, self, args, count);
     if (auto* native = dynamic_cast<TNativeFunction*>(object)) return CallNative(*native, self, args, count, false);
     return {};
 }
@@ -557,7 +553,7 @@ TValue TScriptEngine::ConstructWithArgs(const TValue& constructor, const TValue*
     if (native != nullptr) {
         CallNative(*native, TValue::Object(object), args, count, false);
     } else {
-        CallScript(*static_cast<TScriptFunction*>(function), TValue::Object(object), args, count, object);
+        CallScript(*static_cast<TScriptFunction*>(function), TValue::Object(object), args, count);
     }
     return TValue::Object(object);
 }
@@ -583,9 +579,7 @@ TValue TScriptEngine::CallNative(TNativeFunction& function, const TValue& self, 
     return result;
 }
 
-TValue TScriptEngine::CallScript(TScriptFunction& function, const TValue& self, const TValue* args, size_t count,
-                                 TScriptObject* newTarget) {
-    (void)newTarget;
+TValue TScriptEngine::CallScript(TScriptFunction& function, const TValue& self, const TValue* args, size_t count) {
     if (static_cast<int32_t>(frames_.size()) + nativeDepth_ >= depthLimit_) {
         Abort("calls nested deeper than " + std::to_string(depthLimit_) + " (endless recursion?)");
         return {};
@@ -673,18 +667,6 @@ TValue TScriptEngine::CallScript(TScriptFunction& function, const TValue& self, 
     frames_.pop_back();
     if (completion == TCompletion::Return) return frame.ReturnValue;
     return {};
-}
-
-void TScriptEngine::CallMethodIfAny(TScriptObject* object, const std::string& name, const std::vector<TValue>& args) {
-    if (object == nullptr) return;
-    const TValue method = Get(object, name);
-    if (!method.IsObject() || !method.ObjectValue()->IsFunction()) return;
-    completion_ = TCompletion::Normal;
-    actionsThisRun_ = 0;
-    Call(method, TValue::Object(object), args);
-    if (completion_ == TCompletion::Throw) host_.Log("uncaught exception: " + ToString(thrown_));
-    completion_ = TCompletion::Normal;
-    thrown_ = TValue();
 }
 
 void TScriptEngine::Run(const TScriptProgramRef& program, TClipObject* clip) {

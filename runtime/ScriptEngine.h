@@ -45,7 +45,6 @@ public:
     virtual int32_t CurrentFrame() const = 0;  // 0-based
     virtual int32_t TotalFrames() const = 0;
     virtual int32_t FramesLoaded() const { return TotalFrames(); }
-    virtual bool Playing() const = 0;
     virtual void SetPlaying(bool playing) = 0;
     // Goes to the 0-based `frame` (clamped); its scripts are queued, not run here.
     virtual void GoTo(int32_t frame) = 0;
@@ -54,7 +53,6 @@ public:
     virtual std::vector<TScriptProgramRef> FrameScripts(int32_t frame) const = 0;
     virtual TClipObject* Parent() const = 0;
     virtual TClipObject* Child(const std::string& name) const = 0;
-    virtual std::vector<TClipObject*> Children() const { return {}; }
     virtual std::string InstanceName() const = 0;
     virtual void SetInstanceName(const std::string& name) = 0;
     // Numeric display properties (_x, _alpha, ...); false for the ones it does not keep.
@@ -110,8 +108,6 @@ public:
 
     // Runs `program` with `clip` as its timeline.
     void Run(const TScriptProgramRef& program, TClipObject* clip);
-    // Calls `object[name](args)` when it is a function (event handlers).
-    void CallMethodIfAny(TScriptObject* object, const std::string& name, const std::vector<TValue>& args = {});
 
     // Bounds of one run (counting the actions of every function it calls) and of
     // nested calls.
@@ -139,7 +135,6 @@ public:
 
     // Calls; after one, ThrowPending() tells whether it threw.
     TValue Call(const TValue& function, const TValue& self, const std::vector<TValue>& args);
-    TValue Construct(const TValue& constructor, const std::vector<TValue>& args);
     // A native function throws by calling this and returning.
     void Throw(const TValue& value);
     bool ThrowPending() const { return completion_ == TCompletion::Throw || completion_ == TCompletion::Abort; }
@@ -152,7 +147,6 @@ public:
     TScriptObject* ObjectProto() const { return objectProto_; }
     TScriptObject* FunctionProto() const { return functionProto_; }
     TScriptObject* ArrayProto() const { return arrayProto_; }
-    TScriptObject* ClipProto() const { return clipProto_; }
     void SetPrototypes(TScriptObject* string, TScriptObject* number, TScriptObject* boolean, TScriptObject* clip) {
         stringProto_ = string;
         numberProto_ = number;
@@ -210,8 +204,7 @@ private:
     bool ExecuteOne(TFrame& frame, const TInstruction& op);
 
     TCompletion Execute(TFrame& frame);
-    TValue CallScript(TScriptFunction& function, const TValue& self, const TValue* args, size_t count,
-                      TScriptObject* newTarget);
+    TValue CallScript(TScriptFunction& function, const TValue& self, const TValue* args, size_t count);
     TValue CallNative(TNativeFunction& function, const TValue& self, const TValue* args, size_t count, bool construct);
     TValue CallWithArgs(const TValue& function, const TValue& self, const TValue* args, size_t count);
     TValue ConstructWithArgs(const TValue& constructor, const TValue* args, size_t count);

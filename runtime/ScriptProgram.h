@@ -55,10 +55,6 @@ struct TInstruction {
     uint32_t Count = 0;   // pushes: number of operands from Data
 };
 
-// Instruction codes that are not action codes: malformed records the script
-// must stop at rather than step over.
-enum : uint8_t { kOpUnreadable = 0x00 };
-
 struct TScriptProgram {
     std::vector<TInstruction> Code;
     std::vector<TPushOperand> Operands;

@@ -165,9 +165,16 @@ agg::rgba8 Sample(const TBitmapPixels& bitmap, int x, int y, bool repeat) {
     return agg::rgba8(agg::int8u(p >> 16), agg::int8u(p >> 8), agg::int8u(p), agg::int8u(p >> 24));
 }
 
+// Texel and gradient positions bounded before they become integers: a matrix from
+// the movie may put a pixel billions of texels away (NaN goes to the low end).
+double Bounded(double value, double low, double high) { return value >= low ? std::min(value, high) : low; }
+constexpr double kFarthestTexel = 1e9;
+int TexelOf(double position) { return int(std::floor(Bounded(position, -kFarthestTexel, kFarthestTexel))); }
+int GradientIndex(double t) { return int(Bounded(t * 255 + 0.5, 0.0, 255.0)); }
+
 agg::rgba8 SampleSmooth(const TBitmapPixels& bitmap, double u, double v, bool repeat) {
-    u -= 0.5;
-    v -= 0.5;
+    u = Bounded(u - 0.5, -kFarthestTexel, kFarthestTexel);
+    v = Bounded(v - 0.5, -kFarthestTexel, kFarthestTexel);
     const double fu = std::floor(u), fv = std::floor(v);
     const int x = int(fu), y = int(fv);
     const double tx = u - fu, ty = v - fv;
@@ -212,16 +219,16 @@ private:
         switch (fill.Kind) {
         case TPreparedFill::TKind::Linear: {
             const double t = (u + kGradientHalfSize) / (2 * kGradientHalfSize);
-            return fill.Lut[std::clamp(int(t * 255 + 0.5), 0, 255)];
+            return fill.Lut[GradientIndex(t)];
         }
         case TPreparedFill::TKind::Radial: {
             const double t = std::sqrt(u * u + v * v) / kGradientHalfSize;
-            return fill.Lut[std::clamp(int(t * 255 + 0.5), 0, 255)];
+            return fill.Lut[GradientIndex(t)];
         }
         case TPreparedFill::TKind::Bitmap: {
             const TBitmapPixels& bitmap = *fill.Bitmap;
             const agg::rgba8 c = fill.Smooth ? SampleSmooth(bitmap, u, v, fill.Repeat)
-                                             : Sample(bitmap, int(std::floor(u)), int(std::floor(v)), fill.Repeat);
+                                             : Sample(bitmap, TexelOf(u), TexelOf(v), fill.Repeat);
             return fill.Transformed ? TransformPremultiplied(c, fill.Transform) : c;
         }
         case TPreparedFill::TKind::Solid: break;
@@ -360,11 +367,13 @@ struct TShapeRenderer::TImpl {
     std::unordered_map<const void*, TMorphCache> morphs;
 
     agg::rasterizer_compound_aa<agg::rasterizer_sl_clip_dbl> compound;
-    agg::rasterizer_scanline_aa<> strokes;
+    // Clipped in floating point, as the fills: stroke points from the movie can lie far off.
+    agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl> strokes;
     agg::scanline_u8 scanline;
     TAliasedScanline aliasedScanline;
     agg::scanline_bin binScanline;
     agg::span_allocator<agg::rgba8> spans;
+    std::vector<TPreparedFill> preparedFills;
 
     uint32_t* Target() { return drawingMask ? maskScratch.data() : frame.data(); }
 
@@ -487,7 +496,8 @@ struct TShapeRenderer::TImpl {
     void DrawWith(TPixfmtType& pixfmt, const TFlatPaths& flat, const TShapeGeometry& geometry, const TMatrix& matrix,
                   const TColorTransform& transform, const TMovieModel& movie, const uint32_t* solid) {
         agg::renderer_base<TPixfmtType> base(pixfmt);
-        std::vector<TPreparedFill> fills;
+        std::vector<TPreparedFill>& fills = preparedFills;  // reused: every glyph of every text is a draw
+        fills.clear();
         fills.reserve(geometry.Fills.size());
         for (const TFillStyle& fill : geometry.Fills) {
             if (solid != nullptr) {

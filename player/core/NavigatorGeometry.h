@@ -67,7 +67,6 @@ public:
     const TThumbnailRect& Thumbnail() const { return thumbnail_; }
     TIntRect Selection() const { return {x_, y_, x_ + selW_, y_ + selH_}; }
     int32_t SelectionWidth() const { return selW_; }
-    int32_t SelectionHeight() const { return selH_; }
 
 private:
     TThumbnailRect thumbnail_;

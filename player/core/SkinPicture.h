@@ -63,7 +63,6 @@ constexpr int kSoundWidth = 24, kSoundHeight = 20;
 constexpr int kSliderHeight = 15;
 // Text colours of the details panel (0xRRGGBB).
 constexpr uint32_t kCaptionText = 0x8E98A6, kValueText = 0xF2B54A, kNameText = 0xE8EBEF;
-constexpr uint32_t kThumbnailBackground = 0x91836F;  // the navigator's khaki grey behind the thumbnail
 }  // namespace skin
 
 // The whole panel background for a panel `width` pixels wide: the left piece, the

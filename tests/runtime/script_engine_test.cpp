@@ -30,7 +30,6 @@ class TStillClip : public TClipControl {
 public:
     int32_t CurrentFrame() const override { return frame; }
     int32_t TotalFrames() const override { return 5; }
-    bool Playing() const override { return playing; }
     void SetPlaying(bool value) override { playing = value; }
     void GoTo(int32_t value) override { frame = std::max(0, std::min(value, 4)); }
     int32_t FindLabel(const std::string& label) const override { return label == "end" ? 4 : -1; }
